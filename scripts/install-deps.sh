@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing jetflight need.
+# Idempotent: packages already present are left alone, and apt is only asked when something is missing.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config git
+  libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
+  libbullet-dev
+  libopenal-dev libsndfile1-dev libstb-dev
+  libfreetype-dev libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core
+  nlohmann-json3-dev libsqlite3-dev libspdlog-dev libfmt-dev libglm-dev libcli11-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  sox libsox-fmt-base
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+echo "install-deps: installing ${missing[*]}"
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
