@@ -23,6 +23,7 @@ function(jetflight_test name)
   add_executable(${name} ${ARG_SOURCES})
   jetflight_target(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE JETFLIGHT_TEST_ASSETS="${PROJECT_SOURCE_DIR}/tests/assets"
                                              JETFLIGHT_ASSETS="${JETFLIGHT_ASSET_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
