@@ -1,5 +1,6 @@
 #include "engine/runtime/FrameLoop.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -26,6 +27,7 @@ void FrameLoop::RunFrame(float measuredSeconds) {
   Log::DeliverQueued();
   RunHooks(Stage::PollEvents);
   Time::BeginFrame(measuredSeconds);
+  Assets::Update();
 
   // The fixed step is read as float, as the components see it, so a frame of exactly one step
   // runs exactly one.

@@ -1,6 +1,7 @@
 #include "engine/scene/Component.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -29,6 +30,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 std::string Component::TypeName() const {
+  if (const std::string* registered = ComponentRegistry::Instance().NameOf(typeid(*this))) return *registered;
   int status = 0;
   const char* mangled = typeid(*this).name();
   char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
