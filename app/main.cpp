@@ -1,6 +1,16 @@
-#include "engine/core/Log.h"
+#include "app/Host.h"
+#include "app/Options.h"
 
-int main() {
-  engine::Log::Info("jetflight");
-  return 0;
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  AppOptions options;
+  std::string output;
+  bool isError = false;
+  if (auto status = ParseOptions(std::vector<std::string>(argv, argv + argc), options, output, isError)) {
+    std::fputs(output.c_str(), isError ? stderr : stdout);
+    return *status;
+  }
+  Host host(std::move(options));
+  return host.Run();
 }

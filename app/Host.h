@@ -1,0 +1,33 @@
+#pragma once
+// Hosts the game: sets up the engine from the command line, runs the frame loop until asked to
+// stop, and shuts down in an order that loses no saved data.
+
+#include "app/Options.h"
+#include "engine/runtime/FrameLoop.h"
+#include "engine/scene/Scene.h"
+
+#include <atomic>
+
+class Host {
+ public:
+  explicit Host(AppOptions options);
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  // Returns the process exit status.
+  int Run();
+  // Safe from a signal handler.
+  static void RequestQuit() { quitRequested_ = true; }
+
+ private:
+  bool Setup();
+  void Shutdown();
+  // Seconds the frame that just ended should take at least (frame pacing), 0 for none.
+  double FrameBudget() const;
+
+  AppOptions options_;
+  engine::Scene scene_;
+  engine::FrameLoop loop_;
+  static inline std::atomic<bool> quitRequested_{false};
+};

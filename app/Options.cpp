@@ -1,0 +1,47 @@
+#include "app/Options.h"
+
+#include "engine/core/Log.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <sstream>
+
+std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::string& output,
+                                bool& isError) {
+  CLI::App app{"jetflight: steer a ragdoll man through a course on a jetpack", args.empty() ? "jetflight" : args[0]};
+  app.add_flag("--headless", o.headless, "Run without a window, GL context or audio device");
+  app.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
+  app.add_option("--fixed-dt", o.fixedDt, "Make every frame last exactly SECONDS of game time (deterministic runs)")
+      ->check(CLI::Range(0.0001f, 1.0f))
+      ->type_name("SECONDS");
+  app.add_option("--data-dir", o.dataDir, "Keep saved data in DIR instead of the user's data folder")
+      ->type_name("DIR");
+  app.add_option("--seed", o.seed, "Seed the shared random generator");
+  app.add_option("--log-level", o.logLevel, "Lowest level written: info, warning, error or exception")
+      ->check([](const std::string& v) {
+        engine::LogType t;
+        return engine::ParseLogType(v, t) ? std::string() : "must be info, warning, error or exception";
+      })
+      ->type_name("LEVEL");
+  app.add_option("--log-file", o.logFile, "Also append the log to FILE")->type_name("FILE");
+
+  std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+  std::reverse(rest.begin(), rest.end());  // CLI11 takes a reversed vector
+  std::ostringstream out, err;
+  try {
+    app.parse(rest);
+  } catch (const CLI::ParseError& e) {
+    int code = app.exit(e, out, err);
+    if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+      output = out.str();
+      isError = false;
+      return 0;
+    }
+    (void)code;
+    output = err.str() + "Run with --help for the options.\n";
+    isError = true;
+    return 2;
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The command line of the game.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AppOptions {
+  bool headless = false;
+  int64_t frames = 0;  // 0: run until asked to quit
+  float fixedDt = 0;   // 0: frames take the time they take
+  std::string dataDir;
+  std::optional<uint32_t> seed;
+  std::string logLevel = "info";
+  std::string logFile;
+};
+
+// Parses the arguments. Returns nullopt to go on running; otherwise the exit status the program
+// should end with (0 after --help, 2 for an unknown option or a bad value), with the text to print
+// in `output` (and whether it belongs on stderr in `isError`).
+std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions& options, std::string& output,
+                                bool& isError);

@@ -1,0 +1,61 @@
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Parsed {
+  std::optional<int> status;
+  AppOptions options;
+  std::string output;
+  bool isError = false;
+};
+
+Parsed Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "jetflight");
+  Parsed p;
+  p.status = ParseOptions(args, p.options, p.output, p.isError);
+  return p;
+}
+
+TEST(Options, ReadsEveryOption) {
+  auto p = Parse({"--headless", "--frames", "100", "--fixed-dt", "0.02", "--data-dir", "/tmp/x", "--seed", "7",
+                  "--log-level", "warning"});
+  ASSERT_FALSE(p.status);
+  EXPECT_TRUE(p.options.headless);
+  EXPECT_EQ(p.options.frames, 100);
+  EXPECT_FLOAT_EQ(p.options.fixedDt, 0.02f);
+  EXPECT_EQ(p.options.dataDir, "/tmp/x");
+  EXPECT_EQ(p.options.seed, 7u);
+  EXPECT_EQ(p.options.logLevel, "warning");
+}
+
+TEST(Options, BadInputExitsWithStatusTwoAndSaysWhy) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* mentions;
+  } cases[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"--frames", "many"}, "--frames"},
+      {{"--frames", "-3"}, "--frames"},
+      {{"--fixed-dt", "0"}, "--fixed-dt"},
+      {{"--log-level", "chatty"}, "info, warning, error or exception"},
+      {{"--seed"}, "--seed"},
+  };
+  for (const auto& c : cases) {
+    auto p = Parse(c.args);
+    ASSERT_TRUE(p.status) << c.args[0];
+    EXPECT_EQ(*p.status, 2) << c.args[0];
+    EXPECT_TRUE(p.isError);
+    EXPECT_NE(p.output.find(c.mentions), std::string::npos) << p.output;
+  }
+}
+
+TEST(Options, HelpExitsWithZero) {
+  auto p = Parse({"--help"});
+  ASSERT_TRUE(p.status);
+  EXPECT_EQ(*p.status, 0);
+  EXPECT_NE(p.output.find("--headless"), std::string::npos);
+}
+
+}  // namespace
