@@ -1,0 +1,57 @@
+#pragma once
+// File helpers for the persistent data folder: existence, whole-file text reads, crash-safe
+// replacement of a file, background writes and directory creation times.
+//
+// Crash safety: WriteTextAtomic writes a temporary file in the target's folder, syncs it, renames it
+// over the target and syncs the folder, so after a crash the target holds either the old or the new
+// text, never a mix. Temporary files are named ".<name>.tmp-<pid>-<n>"; one is only left behind if
+// the process dies between its creation and the rename.
+//
+// Background writes: one worker thread, started on first use, writes queued texts atomically in the
+// order they were queued. While a write of a path is still queued, a newer text for the same path
+// replaces it (the older text is never written), so the file always ends with the newest text.
+// The worker drains its queue when the process exits normally (return from main or exit()); a crash
+// or _exit() loses what was still queued, but never corrupts a file. Errors are logged from the
+// worker thread (the log hands them to subscribers at the next DeliverQueued).
+//
+// All functions are safe to call from any thread.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class FileSystem {
+ public:
+  static bool Exists(const std::string& path);
+  static bool IsDirectory(const std::string& path);
+
+  // Reads the whole file. A missing file returns false quietly (callers test for optional files);
+  // a file that exists but cannot be read logs an error naming it. On false, out is empty.
+  static bool ReadText(const std::string& path, std::string& out);
+
+  // Replaces the file at path with text, durably (see above). The folder must exist. Returns false
+  // and logs the reason on failure, leaving any previous file untouched.
+  static bool WriteTextAtomic(const std::string& path, std::string_view text);
+
+  // Queues an atomic write and returns at once.
+  static void WriteTextInBackground(const std::string& path, std::string text);
+  // Blocks until every write queued before the call (and any queued meanwhile) has finished.
+  static void WaitForBackgroundWrites();
+
+  // Creates the folder and its missing parents; true if it exists as a folder afterwards.
+  static bool CreateDirectories(const std::string& path);
+
+  // When the folder was created. Linux: the birth time from statx where the file system records
+  // it (ext4, btrfs, xfs, tmpfs); otherwise the earlier of its status-change and modification times,
+  // which is the creation time for a folder whose attributes were never changed and a later time
+  // otherwise. None for a missing path or one that is not a folder.
+  static std::optional<std::chrono::system_clock::time_point> DirectoryCreationTime(const std::string& path);
+
+  // a and b joined by one '/'. An empty a gives b; an absolute b is returned as it is.
+  static std::string Join(const std::string& a, const std::string& b);
+};
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#include "engine/platform/Settings.h"
+
+#include <atomic>
+
+namespace engine {
+namespace {
+
+std::atomic<Settings*> current{nullptr};
+
+// Never destroyed, so that code running in static destructors can still read settings.
+Settings& Fallback() {
+  static Settings* settings = Settings::OpenInMemory().release();
+  return *settings;
+}
+
+}  // namespace
+
+Settings::Settings(std::unique_ptr<SettingsDatabase> database) : database_(std::move(database)) {}
+
+Settings::~Settings() {
+  Settings* self = this;
+  current.compare_exchange_strong(self, nullptr);
+  std::lock_guard lock(mutex_);
+  if (database_) FlushLocked();
+}
+
+std::unique_ptr<Settings> Settings::Open(const std::string& dbPath) {
+  SettingsValues loaded;
+  auto database = SettingsDatabase::Open(dbPath, loaded);
+  std::unique_ptr<Settings> settings(new Settings(std::move(database)));
+  settings->values_ = std::move(loaded);
+  return settings;
+}
+
+std::unique_ptr<Settings> Settings::OpenInMemory() { return std::unique_ptr<Settings>(new Settings(nullptr)); }
+
+int Settings::GetInt(const std::string& key, int defaultValue) const {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const int* value = std::get_if<int>(&it->second);
+  return value ? *value : defaultValue;
+}
+
+std::string Settings::GetString(const std::string& key, const std::string& defaultValue) const {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const std::string* value = std::get_if<std::string>(&it->second);
+  return value ? *value : defaultValue;
+}
+
+void Settings::SetInt(const std::string& key, int value) { Set(key, value); }
+
+void Settings::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+
+void Settings::Set(const std::string& key, SettingsValue value) {
+  std::lock_guard lock(mutex_);
+  values_.insert_or_assign(key, std::move(value));
+  dirty_.insert(key);
+}
+
+bool Settings::HasKey(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  return values_.count(key) != 0;
+}
+
+void Settings::DeleteKey(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  values_.erase(key);
+  dirty_.insert(key);  // also clears a row that was on file but not loaded (a foreign value type)
+}
+
+void Settings::DeleteAll() {
+  std::lock_guard lock(mutex_);
+  values_.clear();
+  dirty_.clear();
+  clearAll_ = true;
+}
+
+bool Settings::Flush() {
+  std::lock_guard lock(mutex_);
+  return database_ && FlushLocked();
+}
+
+bool Settings::FlushLocked() {
+  if (dirty_.empty() && !clearAll_) return true;
+  if (!database_->Write(clearAll_, dirty_, values_)) return false;
+  dirty_.clear();
+  clearAll_ = false;
+  return true;
+}
+
+bool Settings::IsPersistent() const {
+  std::lock_guard lock(mutex_);
+  return database_ != nullptr;
+}
+
+std::string Settings::Path() const {
+  std::lock_guard lock(mutex_);
+  return database_ ? database_->Path() : std::string();
+}
+
+Settings& Settings::Current() {
+  Settings* settings = current.load(std::memory_order_acquire);
+  return settings ? *settings : Fallback();
+}
+
+void Settings::SetCurrent(Settings* settings) { current.store(settings, std::memory_order_release); }
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// Persisted key-value settings: integers and strings under text keys, kept in one SQLite database
+// file ("settings.sqlite3" in the persistent data folder).
+//
+// Write-back cache: Open loads every row into memory; reads and writes touch only that map (no
+// SQLite call, no I/O), and Flush writes the keys changed since the last flush in one transaction
+// and commits it durably (WAL journal, synchronous=FULL: the commit returns after the log is synced).
+// The data are a few dozen keys and a few kilobytes, so holding them costs nothing, and a frame
+// never waits on the disk unless it flushes. An open transaction held between flushes was the
+// other way: it keeps a write lock on the file for the whole session and still pays an SQLite
+// statement per read. What was set but not flushed is lost if the process dies; the destructor
+// flushes, so a normal exit keeps it.
+//
+// Types: a key holds one value, an int or a string. Setting either type replaces whatever the key
+// held. GetInt of a key that holds a string (and GetString of an int) returns the default, as for a
+// missing key; HasKey is true for both.
+//
+// Broken files: a database that cannot be opened, is not a database, fails "PRAGMA quick_check" or
+// has a schema other than this one is renamed to "<file>.corrupt-<UTC time>" (with its -wal, -shm
+// and -journal companions renamed to match, so the copy still opens) and kept for inspection; an
+// error names the file and the fault, and a fresh database takes its place. Only when not even a
+// fresh file can be made (folder not writable, disk full) do the settings live in memory for the
+// session, with an error logged; the game plays on without saving. A file that fails for a passing
+// reason (locked by another process, out of memory or disk space, an I/O error) is left alone and
+// the session runs in memory likewise: moving a good file aside would look like lost progress.
+//
+// Keys and values reach SQLite as bound parameters only; any text is stored as it is.
+// All functions are safe from any thread.
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/platform/SettingsDatabase.h"
+
+namespace engine {
+
+class Settings {
+ public:
+  static constexpr const char* kFileName = "settings.sqlite3";
+
+  // Opens or creates the database (and its folder); see above for broken files. Never null.
+  static std::unique_ptr<Settings> Open(const std::string& dbPath);
+  // Settings that are never saved.
+  static std::unique_ptr<Settings> OpenInMemory();
+  // Flushes.
+  ~Settings();
+  Settings(const Settings&) = delete;
+  Settings& operator=(const Settings&) = delete;
+
+  int GetInt(const std::string& key, int defaultValue = 0) const;
+  void SetInt(const std::string& key, int value);
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+  void SetString(const std::string& key, const std::string& value);
+  bool HasKey(const std::string& key) const;
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+
+  // Makes every change so far durable. False (with an error logged) when the write failed; the
+  // changes stay pending and the next Flush tries again. Settings in memory return false too: there
+  // is nothing durable about them.
+  bool Flush();
+
+  // False for settings in memory (by choice or because the file could not be made).
+  bool IsPersistent() const;
+  // The database file; empty in memory.
+  std::string Path() const;
+
+  // The settings the game uses: those installed by SetCurrent (the host, or a test), else one
+  // process-wide in-memory instance. The caller of SetCurrent keeps ownership; an installed
+  // instance uninstalls itself when destroyed.
+  static Settings& Current();
+  static void SetCurrent(Settings* settings);
+
+ private:
+  explicit Settings(std::unique_ptr<SettingsDatabase> database);
+  void Set(const std::string& key, SettingsValue value);
+  bool FlushLocked();
+
+  mutable std::mutex mutex_;
+  SettingsValues values_;
+  // Keys changed since the last successful flush; a dirty key missing from values_ was deleted.
+  SettingsKeys dirty_;
+  bool clearAll_ = false;
+  std::unique_ptr<SettingsDatabase> database_;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+// Runs one scenario in a process of its own, for tests of what survives the end of a process.
+//   platform_child settings-die DB      sets "flushed"=1 and flushes, sets "unflushed"=2, then dies
+//                                       without closing (as a crash would)
+//   platform_child background-exit DIR  queues background writes and returns from main at once
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/Settings.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) return 2;
+  std::string arg = argv[2];
+  if (std::strcmp(argv[1], "settings-die") == 0) {
+    auto settings = engine::Settings::Open(arg);
+    settings->SetInt("flushed", 1);
+    if (!settings->Flush()) return 3;
+    settings->SetInt("unflushed", 2);
+    ::_exit(0);
+  }
+  if (std::strcmp(argv[1], "background-exit") == 0) {
+    for (int i = 0; i < 20; ++i) {
+      engine::FileSystem::WriteTextInBackground(engine::FileSystem::Join(arg, "last.json"), std::to_string(i));
+      engine::FileSystem::WriteTextInBackground(engine::FileSystem::Join(arg, "file" + std::to_string(i)), "x");
+    }
+    return 0;
+  }
+  return 2;
+}
