@@ -5,6 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/FileSystem.h"
 
 #include <chrono>
 #include <csignal>
@@ -47,19 +50,27 @@ bool Host::Setup() {
   if (options_.fixedDt > 0) Time::SetFixedFrameTime(options_.fixedDt);
   if (options_.seed) Random::InitState(*options_.seed);
 
-  Assets::SetRoot(FindResourceRoot());
+  std::string dataPath = ResolvePersistentDataPath(options_.dataDir);
+  Application::SetPersistentDataPath(dataPath);
+  settings_ = Settings::Open(FileSystem::Join(dataPath, Settings::kFileName));
+  Settings::SetCurrent(settings_.get());
+
+  std::string resources = FindResourceRoot();
+  Application::SetDataPath(resources);
+  Assets::SetRoot(resources);
   Template::RegisterLoader();
   Scene::SetActive(&scene_);
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  Log::Info("jetflight {} {}", JETFLIGHT_VERSION, options_.headless ? "(headless)" : "");
+  Log::Info("jetflight {}{}: data in {}", Application::Version(), options_.headless ? " (headless)" : "", dataPath);
   return true;
 }
 
 double Host::FrameBudget() const {
   if (options_.fixedDt > 0) return 0;  // simulate as fast as possible
-  return 1.0 / 60.0;
+  int fps = engine::Application::TargetFrameRate();
+  return 1.0 / (fps > 0 ? fps : 60);
 }
 
 int Host::Run() {
@@ -85,12 +96,16 @@ int Host::Run() {
 }
 
 void Host::Shutdown() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  if (shutDown_ || !settings_) return;
+  shutDown_ = true;
   scene_.BroadcastQuit();
   scene_.Clear();
   engine::Assets::Reset();
+  // Saved data last: components may save while they are destroyed.
+  engine::FileSystem::WaitForBackgroundWrites();
+  settings_->Flush();
+  engine::Settings::SetCurrent(nullptr);
+  settings_.reset();
   engine::Log::Info("jetflight: quit");
   engine::Log::SetFile("");
 }

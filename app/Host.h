@@ -3,10 +3,12 @@
 // stop, and shuts down in an order that loses no saved data.
 
 #include "app/Options.h"
+#include "engine/platform/Settings.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/scene/Scene.h"
 
 #include <atomic>
+#include <memory>
 
 class Host {
  public:
@@ -27,7 +29,9 @@ class Host {
   double FrameBudget() const;
 
   AppOptions options_;
+  std::unique_ptr<engine::Settings> settings_;
   engine::Scene scene_;
   engine::FrameLoop loop_;
+  bool shutDown_ = false;
   static inline std::atomic<bool> quitRequested_{false};
 };
