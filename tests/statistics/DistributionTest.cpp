@@ -1,0 +1,126 @@
+#include "statistics/Distribution.h"
+
+#include "engine/core/Log.h"
+#include "statistics/ExponentialDistribution.h"
+#include "statistics/GammaFunction.h"
+#include "statistics/LogNormalDistribution.h"
+#include "statistics/ModifiedExponentialFunction.h"
+#include "statistics/NormalDistribution.h"
+#include "statistics/Rand64.h"
+#include "statistics/Statistics.h"
+#include "statistics/UniformFunction.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace Dovra::Statistics {
+namespace {
+
+constexpr int kDomainIterations = 64;
+constexpr double kEpsilon = 1e-9;
+constexpr int kMinIterations = 4;
+constexpr int kMaxIterations = 22;
+
+const std::vector<CdfEntry> kTable{{1.0, 0.2}, {2.0, 0.5}, {3.0, 1.0}};
+constexpr double kRangeMin = -7.0;
+constexpr double kRangeMax = 9.0;
+
+TEST(Distribution, FindFirstGreaterEqualGivesTheLastEntryNotAboveY) {
+  struct Case {
+    double y;
+    int index;
+    double x;
+  };
+  const Case cases[] = {
+      {0.1, -1, kRangeMin}, {0.2, 0, 1.0}, {0.4, 0, 1.0 + 0.2 / 0.3}, {0.5, 1, 2.0}, {0.99, 1, 2.98}, {1.0, 2, kRangeMax},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Distribution::FindFirstGreaterEqual(kTable, c.y), c.index) << "y=" << c.y;
+    EXPECT_NEAR(Distribution::InvFunc(kTable, kRangeMin, kRangeMax, c.y), c.x, 1e-12) << "y=" << c.y;
+  }
+}
+
+TEST(Distribution, FindFirstGreaterEqualOnShortTables) {
+  EXPECT_EQ(Distribution::FindFirstGreaterEqual({}, 0.5), -1);
+  const std::vector<CdfEntry> one{{4.0, 1.0}};
+  EXPECT_EQ(Distribution::FindFirstGreaterEqual(one, 0.5), -1);
+  EXPECT_EQ(Distribution::FindFirstGreaterEqual(one, 1.0), 0);
+  EXPECT_EQ(Distribution::InvFunc(one, kRangeMin, kRangeMax, 0.5), kRangeMin);
+  // Flat stretches (leaves of zero area) must not divide by zero.
+  const std::vector<CdfEntry> flat{{1.0, 0.0}, {2.0, 0.0}, {3.0, 0.0}, {4.0, 0.5}, {5.0, 0.5}, {6.0, 1.0}};
+  EXPECT_EQ(Distribution::FindFirstGreaterEqual(flat, 0.0), 2);
+  EXPECT_DOUBLE_EQ(Distribution::InvFunc(flat, kRangeMin, kRangeMax, 0.25), 3.5);
+  EXPECT_DOUBLE_EQ(Distribution::InvFunc(flat, kRangeMin, kRangeMax, 0.5), 5.0);
+}
+
+TEST(Distribution, TableOfANormalDensityRunsFromItsDomainStartToOne) {
+  engine::LogCapture log;
+  const Distribution d(std::make_shared<NormalFunction>(1.0, 4.0), kDomainIterations, kEpsilon, kMinIterations,
+                       kMaxIterations);
+  ASSERT_GE(d.Cdf().size(), 16u);
+  EXPECT_LT(d.RangeMin(), 1.0 - 10.0);
+  EXPECT_GT(d.RangeMax(), 1.0 + 10.0);
+  EXPECT_EQ(d.Cdf().back().x, d.RangeMax());
+  EXPECT_NEAR(d.Cdf().back().cdf, 1.0, 1e-12);
+  for (std::size_t i = 1; i < d.Cdf().size(); ++i) EXPECT_GE(d.Cdf()[i].cdf, d.Cdf()[i - 1].cdf);
+  // The inverse table reproduces the normal quantiles, up to its linear interpolation.
+  EXPECT_NEAR(d.InvFunc(0.5), 1.0, 1e-3);
+  EXPECT_NEAR(d.InvFunc(0.8413447460685429), 3.0, 2e-3);
+  EXPECT_NEAR(d.InvFunc(0.022750131948179195), -3.0, 2e-3);
+  EXPECT_EQ(d.Evaluate(1.0), NormalFunction(1.0, 4.0).Evaluate(1.0));
+  EXPECT_TRUE(log.Contains(engine::LogType::Info, "Distribution N=" + std::to_string(d.Cdf().size()) + " ["));
+}
+
+// Draws of every sampler, for a fixed seed, have the mean and variance of the density they model.
+TEST(Distribution, SampledMomentsMatchTheDensity) {
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<IDistribution>()> make;
+    double mean;
+    double variance;
+  };
+  auto table = [](std::shared_ptr<const IFunction> f) {
+    return std::make_shared<Distribution>(std::move(f), kDomainIterations, kEpsilon, kMinIterations, kMaxIterations);
+  };
+  const Case cases[] = {
+      {"exponential", [] { return std::make_shared<ExponentialDistribution>(2.0); }, 2.0, 4.0},
+      {"normal", [] { return std::make_shared<NormalDistribution>(1.0, 4.0); }, 1.0, 4.0},
+      {"log-normal", [] { return std::make_shared<LogNormalDistribution>(3.0, 2.0); }, 3.0, 2.0},
+      {"table of a normal", [&] { return table(std::make_shared<NormalFunction>(-5.0, 0.25)); }, -5.0, 0.25},
+      {"table of a uniform", [&] { return table(std::make_shared<UniformFunction>(2.0, 3.0)); }, 2.0, 3.0},
+      {"table of a gamma",
+       [&] {
+         return table(std::make_shared<GammaFunction>(4.0, 2.0, kDomainIterations, kEpsilon, kMinIterations,
+                                                      kMaxIterations));
+       },
+       4.0, 2.0},
+      {"table of a modified exponential",
+       [&] {
+         return table(std::make_shared<ModifiedExponentialFunction>(1.0, 1.0, kDomainIterations, kEpsilon,
+                                                                    kMinIterations, kMaxIterations));
+       },
+       1.0, 1.0},
+  };
+  for (const auto& c : cases) {
+    const auto dist = c.make();
+    Rand64 random(20240611);
+    double xMin = 0.0;
+    double xMax = 0.0;
+    double mean = 0.0;
+    double variance = 0.0;
+    Statistics::SampleProbabilityDensityAmounts(xMin, xMax, mean, variance, *dist, random, 200000);
+    const double sd = std::sqrt(c.variance);
+    EXPECT_NEAR(mean, c.mean, 0.01 * sd) << c.name;
+    EXPECT_NEAR(variance, c.variance, 0.02 * c.variance) << c.name;
+    EXPECT_LE(xMin, mean);
+    EXPECT_GE(xMax, mean);
+    Rand64 again(20240611);
+    EXPECT_DOUBLE_EQ(Statistics::CalcSampledAverage(*dist, again, 200000), mean) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace Dovra::Statistics

@@ -1,0 +1,161 @@
+#include "statistics/Integration.h"
+
+#include "statistics/ExponentialFunction.h"
+#include "statistics/Function.h"
+#include "statistics/Statistics.h"
+#include "statistics/StatisticsError.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace Dovra::Statistics {
+namespace {
+
+TEST(Integration, WithoutIterationsGivesOneSimpsonEstimate) {
+  const Function f([](double x) { return std::exp(x); }, 0.0, false);
+  std::vector<CdfEntry> cdf{{9.0, 9.0}, {9.0, 9.0}};
+  const double area = Integration::IntegrateAdaptive(f, 0.0, 1.0, 0, 0, 1e-12, &cdf);
+  EXPECT_EQ(area, Integration::IntegrateSimpson(0.0, 0.5, 1.0, 1.0, std::exp(0.5), std::exp(1.0)));
+  ASSERT_EQ(cdf.size(), 1u);
+  EXPECT_EQ(cdf[0].x, 1.0);
+  EXPECT_EQ(cdf[0].cdf, area);
+}
+
+TEST(Integration, StraightLineIsHalvedExactlyDownToTheMinimumDepth) {
+  const Function line([](double x) { return 2.0 * x + 1.0; }, 0.0, false);
+  std::vector<CdfEntry> cdf;
+  const double area = Integration::IntegrateAdaptive(line, 0.0, 8.0, 3, 5, 1e-9, &cdf);
+  EXPECT_DOUBLE_EQ(area, 72.0);
+  ASSERT_EQ(cdf.size(), 8u);
+  double previous = 0.0;
+  for (int i = 0; i < 8; ++i) {
+    const double x = i + 1.0;
+    EXPECT_EQ(cdf[i].x, x) << "leaves run left to right";
+    EXPECT_DOUBLE_EQ(cdf[i].cdf, x * x + x) << "running integral";
+    EXPECT_GT(cdf[i].cdf, previous);
+    previous = cdf[i].cdf;
+  }
+  EXPECT_EQ(cdf.back().cdf, area);
+}
+
+TEST(Integration, RefinesWhereTheCurveNeedsIt) {
+  const Function f([](double x) { return std::sin(x); }, 1.0, false);
+  std::vector<CdfEntry> cdf;
+  EXPECT_NEAR(Integration::IntegrateAdaptive(f, 0.0, std::numbers::pi, 2, 20, 1e-10, &cdf), 2.0, 1e-8);
+  EXPECT_GT(cdf.size(), 8u);
+  for (std::size_t i = 1; i < cdf.size(); ++i) EXPECT_GT(cdf[i].x, cdf[i - 1].x);
+}
+
+TEST(Integration, IntervalTextListsAllNineFields) {
+  Integration::Interval i{0.0, 0.5, 1.0, 1.0, 2.0, 3.0, 2.0, 1, 2};
+  EXPECT_EQ(i.ToString(), "Interval(0,0.5,1) y(1,2,3) area=2 left=1 right=2");
+}
+
+TEST(DomainEstimate, PositiveDomainNeverGoesBelowEpsilon) {
+  struct Case {
+    double hint;
+    double epsilon;
+    int iterations;
+  };
+  for (const Case& c : {Case{0.0, 1e-3, 10}, Case{1000.0, 1e-3, 64}, Case{0.5, 0.25, 3}, Case{7.0, 1e-9, 64}}) {
+    const Function f([](double) { return 1.0; }, c.hint, true);
+    double minX = 0.0;
+    double maxX = 0.0;
+    Statistics::EstimateDistributionDomain(minX, maxX, f, c.iterations, c.epsilon);
+    EXPECT_EQ(minX, c.epsilon) << "hint " << c.hint;
+    EXPECT_GT(maxX, c.hint);
+  }
+}
+
+TEST(DomainEstimate, StopsWhereTheFunctionFallsBelowEpsilon) {
+  const ExponentialFunction f(2.0);
+  double minX = 0.0;
+  double maxX = 0.0;
+  Statistics::EstimateDistributionDomain(minX, maxX, f, 0, 1e-6);
+  EXPECT_EQ(minX, 0.0) << "no iterations: both ends at the hint";
+  EXPECT_EQ(maxX, 0.0);
+  Statistics::EstimateDistributionDomain(minX, maxX, f, 64, 1e-6);
+  EXPECT_EQ(minX, 1e-6);
+  EXPECT_LT(f.Evaluate(maxX), 1e-6);
+  EXPECT_GT(f.Evaluate(maxX / 2.0), 1e-6) << "doubling steps stop at the first point below epsilon";
+}
+
+TEST(DomainEstimate, ANaNNamesThePointEvaluated) {
+  const Function f([](double x) { return x < 0.5 ? std::numeric_limits<double>::quiet_NaN() : 1.0; }, 1.0, false);
+  double minX = 0.0;
+  double maxX = 0.0;
+  try {
+    Statistics::EstimateDistributionDomain(minX, maxX, f, 10, 0.25);
+    FAIL() << "no error";
+  } catch (const StatisticsError& e) {
+    EXPECT_STREQ(e.what(), "func.Evaluate(0.25) is NaN");  // 1 - 0.25 - 0.5
+  }
+}
+
+TEST(Moments, ExponentialDensityIntegratesToOneWithItsMean) {
+  const ExponentialFunction f(2.0);
+  EXPECT_NEAR(Statistics::IntegrateDistribution(f, 64, 1e-9, 4, 20), 1.0, 1e-6);
+  EXPECT_NEAR(Statistics::CalcDistributionAverage(f, 64, 1e-9, 4, 20), 2.0, 1e-6);
+  EXPECT_NEAR(Statistics::CalcDistributionSqAverage(f, 64, 1e-9, 4, 20), 8.0, 1e-5);
+  double avg = 0.0;
+  EXPECT_NEAR(Statistics::CalcDistributionVariance(avg, f, 64, 1e-9, 4, 20), 4.0, 1e-5);
+  EXPECT_NEAR(avg, 2.0, 1e-6);
+}
+
+TEST(Moments, GammaFunctionMatchesKnownValues) {
+  struct Case {
+    double x;
+    double gamma;
+  };
+  const Case cases[] = {{5.0, 24.0}, {1.0, 1.0}, {0.5, std::sqrt(std::numbers::pi)}, {2.5, 1.329340388179137},
+                        {0.1, 9.513507698668732}, {7.3, 1271.4236336639085}};
+  for (const auto& c : cases) {
+    EXPECT_NEAR(Statistics::GammaFunction(c.x, 64, 1e-9, 4, 20) / c.gamma, 1.0, 1e-6) << "x=" << c.x;
+  }
+}
+
+TEST(Moments, TrapezoidUsesEquallySpacedPointsIncludingBothEnds) {
+  std::vector<double> points;
+  const Function f(
+      [&points](double x) {
+        points.push_back(x);
+        return 1.0;
+      },
+      0.0, false);
+  double area = 0.0;
+  double average = 0.0;
+  double variance = 0.0;
+  Statistics::CalcProbabilityDensityAmounts(area, average, variance, f, 0.0, 1.0, 3);
+  EXPECT_EQ(points, (std::vector<double>{0.0, 0.5, 1.0}));
+  EXPECT_DOUBLE_EQ(area, 1.0);
+  EXPECT_DOUBLE_EQ(average, 0.5);
+  EXPECT_DOUBLE_EQ(variance, 0.125);  // weights 1/4, 1/2, 1/4 at distances 1/2, 0, 1/2
+}
+
+TEST(Moments, TrapezoidOfANormalDensityRecoversItsParameters) {
+  const Function f([](double x) { return std::exp(-0.5 * (x - 1.0) * (x - 1.0) / 4.0); }, 1.0, false);
+  double area = 0.0;
+  double average = 0.0;
+  double variance = 0.0;
+  Statistics::CalcProbabilityDensityAmounts(area, average, variance, f, -20.0, 22.0, 4001);
+  EXPECT_NEAR(area, 2.0 * std::sqrt(2.0 * std::numbers::pi), 1e-9);
+  EXPECT_NEAR(average, 1.0, 1e-9);
+  EXPECT_NEAR(variance, 4.0, 1e-9);
+}
+
+TEST(Moments, SampledFloatsGivePopulationMomentsOfTheRange) {
+  const std::vector<float> samples{100.0f, 2.0f, 3.0f, 100.0f};
+  float average = 0.0f;
+  float variance = 0.0f;
+  Statistics::SampleProbabilityDensityAmounts(average, variance, samples, 1, 2);
+  EXPECT_FLOAT_EQ(average, 2.5f);
+  EXPECT_FLOAT_EQ(variance, 0.25f);
+  EXPECT_THROW(Statistics::SampleProbabilityDensityAmounts(average, variance, samples, 3, 2), std::out_of_range);
+  EXPECT_THROW(Statistics::SampleProbabilityDensityAmounts(average, variance, samples, -1, 2), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace Dovra::Statistics
