@@ -29,7 +29,27 @@ bool GroupsAllowInteraction(const GameObject* go) {
   return true;
 }
 
-void Canvas::Awake() { EnsureRectTransform(gameObject()); }
+// Sized at once, so that rects below it can be asked for before the first layout pass.
+void Canvas::Awake() { SizeRoot(); }
+
+void Canvas::SizeRoot() {
+  RectTransform* rt = EnsureRectTransform(gameObject());
+  Vector2 screen = ScreenSize();
+  auto* scaler = GetComponent<CanvasScaler>();
+  scaleFactor_ = scaler && scaler->enabled() ? scaler->ComputeScale(screen) : 1.0f;
+  if (scaleFactor_ <= 0) scaleFactor_ = 1;
+  if (RootCanvasOf(gameObject()) != this) return;
+  rt->SetAnchors(Vector2(0.0f), Vector2(0.0f));
+  rt->SetPivot(Vector2(0.0f));
+  rt->SetAnchoredPosition(Vector2(0.0f));
+  rt->SetSizeDelta(screen / scaleFactor_);
+  // Its units become pixels through its own transform: a root canvas sits at the scene's root
+  // or under objects that do not move or scale it.
+  if (transform()->LocalPosition() != Vector3(0.0f)) transform()->SetLocalPosition(Vector3(0.0f));
+  transform()->SetLocalRotation(Quaternion(1, 0, 0, 0));
+  Vector3 s(scaleFactor_, scaleFactor_, 1);
+  if (transform()->LocalScale() != s) transform()->SetLocalScale(s);
+}
 void Canvas::OnEnable() { Registry().push_back(this); }
 void Canvas::OnDisable() { std::erase(Registry(), this); }
 
@@ -55,23 +75,8 @@ std::vector<Canvas*> Canvas::ActiveCanvases() {
 }
 
 void Canvas::UpdateLayout() {
+  SizeRoot();
   RectTransform* rt = EnsureRectTransform(gameObject());
-  Vector2 screen = ScreenSize();
-  auto* scaler = GetComponent<CanvasScaler>();
-  scaleFactor_ = scaler && scaler->enabled() ? scaler->ComputeScale(screen) : 1.0f;
-  if (scaleFactor_ <= 0) scaleFactor_ = 1;
-  if (RootCanvasOf(gameObject()) == this) {
-    rt->SetAnchors(Vector2(0.0f), Vector2(0.0f));
-    rt->SetPivot(Vector2(0.0f));
-    rt->SetAnchoredPosition(Vector2(0.0f));
-    rt->SetSizeDelta(screen / scaleFactor_);
-    // Its units become pixels through its own transform: a root canvas sits at the scene's root
-    // or under objects that do not move or scale it.
-    if (transform()->LocalPosition() != Vector3(0.0f)) transform()->SetLocalPosition(Vector3(0.0f));
-    transform()->SetLocalRotation(Quaternion(1, 0, 0, 0));
-    Vector3 s(scaleFactor_, scaleFactor_, 1);
-    if (transform()->LocalScale() != s) transform()->SetLocalScale(s);
-  }
   LayoutRebuilder::Rebuild(rt);
   entries_.clear();
   Collect(transform(), false, Rect{}, 1.0f, true);

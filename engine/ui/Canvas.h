@@ -61,6 +61,7 @@ class Canvas final : public Component {
   }
 
  private:
+  void SizeRoot();
   void Collect(Transform* t, bool clipped, Rect clip, float alpha, bool blocks);
   std::vector<Entry> entries_;
   float scaleFactor_ = 1;

@@ -74,6 +74,8 @@ ScrollRect* CreateVerticalScrollView(Scene& scene, const std::string& name, Tran
   layout->spacing = spacing;
   layout->padding = {16, 16, 16, 16};
   layout->childForceExpandHeight = false;
+  // Rows keep the heights they were made with and stretch across the list.
+  layout->childControlHeight = false;
   auto* fitter = content->gameObject()->AddComponent<ContentSizeFitter>();
   fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
   scroll->viewport = viewport;

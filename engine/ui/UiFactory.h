@@ -26,7 +26,8 @@ Text* CreateText(Scene& scene, const std::string& name, Transform* parent, Vecto
 Button* CreateButton(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor, Vector2 position,
                      Vector2 size, const std::string& label, Color color = {0.2f, 0.5f, 0.9f, 1});
 // A vertical scroll view: viewport with a mask, content with a vertical layout that grows with
-// its children. Children go under the returned view's content.
+// its children (rows keep their own heights and are stretched across). Children go under the
+// returned view's content.
 ScrollRect* CreateVerticalScrollView(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor,
                                      Vector2 position, Vector2 size, float spacing = 16);
 
