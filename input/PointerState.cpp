@@ -39,6 +39,9 @@ Clock::time_point LocalNow() {
 }
 }  // namespace
 
+PointerState::PointerState() = default;
+PointerState::~PointerState() = default;
+
 PointerState::Pointer& PointerState::Record(int32_t id) {
   auto& slot = pointers[id];
   if (!slot) {

@@ -17,7 +17,8 @@ namespace Dovra {
 
 class PointerState {
  public:
-  PointerState() = default;
+  PointerState();
+  ~PointerState();
   PointerState(const PointerState&) = delete;
   PointerState& operator=(const PointerState&) = delete;
 

@@ -15,9 +15,10 @@ void BuildDemoScreen(Scene& scene, DemoScreen& d) {
   using namespace factory;
   d.canvas = CreateCanvas(scene, "DemoCanvas");
   Transform* root = d.canvas->transform();
-  CreateImage(scene, "Background", root, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.1f, 0.12f, 0.18f, 1})
-      ->rectTransform()
-      ->Stretch();
+  // A tint over the play area that lets pointers through to whatever lies behind the canvas.
+  Image* background = CreateImage(scene, "Background", root, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.1f, 0.12f, 0.18f, 0.6f});
+  background->rectTransform()->Stretch();
+  background->raycastTarget = false;
   d.title = CreateText(scene, "Title", root, {0.5f, 1}, {0, -80}, {1000, 260}, "关卡\n12", 96);
   d.message = CreateText(scene, "Message", root, {0.5f, 1}, {0, -360}, {1000, 120}, "データを読み込めません", 56);
   d.status = CreateText(scene, "Status", root, {0.5f, 1}, {0, -480}, {1000, 80}, "", 44);
