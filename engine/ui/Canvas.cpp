@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -74,34 +75,58 @@ std::vector<Canvas*> Canvas::ActiveCanvases() {
   return out;
 }
 
+void Canvas::EnsureLayoutThisFrame() {
+  if (layoutFrame_ != Time::FrameCount()) UpdateLayout();
+}
+
 void Canvas::UpdateLayout() {
+  layoutFrame_ = Time::FrameCount();
   SizeRoot();
   RectTransform* rt = EnsureRectTransform(gameObject());
   LayoutRebuilder::Rebuild(rt);
   entries_.clear();
-  Collect(transform(), false, Rect{}, 1.0f, true);
+  Collect(transform(), nullptr, false, Rect{}, 1.0f, true);
 }
 
-void Canvas::Collect(Transform* t, bool clipped, Rect clip, float alpha, bool blocks) {
+void Canvas::Collect(Transform* t, const Rect* parentRect, bool clipped, Rect clip, float alpha, bool blocks) {
   GameObject* go = t->gameObject();
   if (!go->ActiveInHierarchy()) return;
-  if (auto* rt = go->GetComponent<RectTransform>()) rt->SyncTransform();
-  for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
-    if (!g->enabled()) continue;
-    alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-    blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+  RectTransform* rt = RectTransform::Of(go);
+  CanvasGroup* group = nullptr;
+  RectMask2D* mask = nullptr;
+  size_t firstGraphic = entries_.size();
+  if (rt) {
+    const UiParts& parts = rt->Parts();
+    for (Graphic* g : parts.graphics)
+      if (g->enabled()) entries_.push_back({g, false, {}, 0, true});
+    if (parts.group && parts.group->enabled()) group = parts.group;
+    if (parts.mask && parts.mask->enabled()) mask = parts.mask;
+  } else {
+    for (Graphic* g : go->GetComponents<Graphic>())
+      if (g->enabled()) entries_.push_back({g, false, {}, 0, true});
+    for (CanvasGroup* g : go->GetComponents<CanvasGroup>())
+      if (g->enabled()) group = g;
   }
-  if (auto* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled()) {
+  if (rt) rt->SyncTransformInParent(parentRect);
+  if (group) {
+    alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+    blocks = group->ignoreParentGroups ? group->blocksRaycasts : blocks && group->blocksRaycasts;
+  }
+  if (mask) {
     Rect r = EnsureRectTransform(go)->WorldRect();
     clip = clipped ? Rect::Intersect(clip, r) : r;
     clipped = true;
   }
-  for (Graphic* g : go->GetComponents<Graphic>()) {
-    if (!g->enabled()) continue;
-    g->depth_ = static_cast<int>(entries_.size());
-    entries_.push_back({g, clipped, clip, alpha, blocks});
+  for (size_t i = firstGraphic; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    e.graphic->depth_ = static_cast<int>(i);
+    e.clipped = clipped;
+    e.clipRect = clip;
+    e.alpha = alpha;
+    e.blocksRaycasts = blocks;
   }
-  for (Transform* child : t->Children()) Collect(child, clipped, clip, alpha, blocks);
+  Rect own = rt ? rt->rect() : Rect{};
+  for (Transform* child : t->Children()) Collect(child, rt ? &own : nullptr, clipped, clip, alpha, blocks);
 }
 
 void Canvas::BuildDrawList(DrawListBuilder& builder) {

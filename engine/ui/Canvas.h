@@ -32,6 +32,8 @@ class Canvas final : public Component {
   float ScaleFactor() const { return scaleFactor_; }
 
   void UpdateLayout();
+  // UpdateLayout unless it already ran in this frame (raycasts of many pointers share one).
+  void EnsureLayoutThisFrame();
   void BuildDrawList(DrawListBuilder& builder);
 
   struct Entry {
@@ -62,9 +64,10 @@ class Canvas final : public Component {
 
  private:
   void SizeRoot();
-  void Collect(Transform* t, bool clipped, Rect clip, float alpha, bool blocks);
+  void Collect(Transform* t, const Rect* parentRect, bool clipped, Rect clip, float alpha, bool blocks);
   std::vector<Entry> entries_;
   float scaleFactor_ = 1;
+  int64_t layoutFrame_ = -1;
   MeshBuilder mesh_;
 };
 

@@ -58,14 +58,19 @@ void DrawListBuilder::Add(const Texture* texture, const UiMaterial* material, bo
       target = &*it;
       break;
     }
-    if (Overlap(it->bounds, bounds)) break;
+    bool overlaps = false;
+    for (const Rect& r : it->rects)
+      if (Overlap(r, bounds)) {
+        overlaps = true;
+        break;
+      }
+    if (overlaps) break;
   }
   if (!target) {
-    pending_.push_back({key, bounds, {}, {}});
+    pending_.push_back({key, {}, {}, {}});
     target = &pending_.back();
-  } else {
-    target->bounds = Rect::MinMax(glm::min(target->bounds.min(), bounds.min()), glm::max(target->bounds.max(), bounds.max()));
   }
+  target->rects.push_back(bounds);
   auto base = static_cast<uint32_t>(target->vertices.size());
   for (auto& v : vertices)
     target->vertices.push_back({v.position.x, v.position.y, v.uv.x, v.uv.y, ToByte(v.color.r), ToByte(v.color.g),

@@ -77,7 +77,7 @@ class DrawListBuilder {
  private:
   struct Pending {
     DrawBatch key;
-    Rect bounds;
+    std::vector<Rect> rects;  // of its elements, for the overlap test
     std::vector<DrawVertex> vertices;
     std::vector<uint32_t> indices;
   };

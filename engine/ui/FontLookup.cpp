@@ -35,6 +35,8 @@ std::string AskFontconfig(std::string_view language) {
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
+  // Nothing else here uses fontconfig, and a lookup is rare: release its caches.
+  FcFini();
   return file;
 }
 #endif

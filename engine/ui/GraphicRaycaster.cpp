@@ -21,7 +21,7 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
   Vector2 p = eventData.position;
   Vector2 screen = c->ScreenSize();
   if (!(p.x >= 0 && p.y >= 0 && p.x < screen.x && p.y < screen.y)) return;
-  c->UpdateLayout();
+  c->EnsureLayoutThisFrame();
   std::vector<const Canvas::Entry*> hits;
   for (const Canvas::Entry& e : c->Entries()) {
     Graphic* g = e.graphic;

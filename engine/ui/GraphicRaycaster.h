@@ -1,6 +1,7 @@
 #pragma once
 // Hits the graphics of the canvas it sits on: those that are raycast targets, active, inside
 // their masks and not under a group that lets raycasts through, topmost (drawn last) first.
+// It uses the canvas layout of the current frame (laid out by the first raycast of the frame).
 
 #include "engine/ui/BaseRaycaster.h"
 

@@ -9,7 +9,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
   for (Transform* t : transform()->Children()) {
     GameObject* go = t->gameObject();
     if (!go->ActiveInHierarchy()) continue;
-    auto* r = go->GetComponent<RectTransform>();
+    auto* r = RectTransform::Of(go);
     if (!r || LayoutUtility::IgnoresLayout(r)) continue;
     rectChildren_.push_back(r);
   }

@@ -15,9 +15,9 @@ float Property(const RectTransform* rect, float (ILayoutElement::*get)() const, 
   if (!rect) return fallback;
   float value = fallback;
   int best = std::numeric_limits<int>::min();
-  for (auto& c : rect->gameObject()->Components()) {
-    auto* e = dynamic_cast<ILayoutElement*>(c.get());
-    if (!e || !c->enabled()) continue;
+  for (const auto& part : rect->Parts().elements) {
+    if (!part.enabled()) continue;
+    ILayoutElement* e = part.part;
     float v = (e->*get)();
     if (v < 0) continue;
     int p = e->layoutPriority();
@@ -43,8 +43,8 @@ float GetFlexibleSize(const RectTransform* r, int axis) {
   return Property(r, axis == 0 ? &ILayoutElement::flexibleWidth : &ILayoutElement::flexibleHeight, 0);
 }
 bool IgnoresLayout(const RectTransform* r) {
-  for (auto& c : r->gameObject()->Components())
-    if (auto* e = dynamic_cast<ILayoutElement*>(c.get()); e && c->enabled() && e->ignoreLayout()) return true;
+  for (const auto& part : r->Parts().elements)
+    if (part.enabled() && part.part->ignoreLayout()) return true;
   return false;
 }
 
@@ -52,46 +52,45 @@ bool IgnoresLayout(const RectTransform* r) {
 
 namespace {
 
-template <class F>
-void PostOrder(Transform* t, const F& f) {
-  if (!t->gameObject()->ActiveInHierarchy()) return;
-  for (Transform* child : t->Children()) PostOrder(child, f);
-  f(t->gameObject());
-}
+// One walk gathers what the passes need: every controller in hierarchy order, and the layout
+// elements that a controller reads (on a controller's own object and on its children) in
+// children-first order. Elements nobody reads are not asked.
+struct Plan {
+  std::vector<ILayoutController*> controllers;  // self-controllers of an object before the others
+  std::vector<ILayoutElement*> elements;
+};
 
-template <class F>
-void PreOrder(Transform* t, const F& f) {
-  if (!t->gameObject()->ActiveInHierarchy()) return;
-  f(t->gameObject());
-  for (Transform* child : t->Children()) PreOrder(child, f);
-}
-
-void Inputs(GameObject* go, bool horizontal) {
-  for (auto& c : go->Components())
-    if (auto* e = dynamic_cast<ILayoutElement*>(c.get()); e && c->enabled()) {
-      if (horizontal) e->CalculateLayoutInputHorizontal();
-      else e->CalculateLayoutInputVertical();
+void Gather(Transform* t, bool parentControls, Plan& plan) {
+  GameObject* go = t->gameObject();
+  if (!go->ActiveInHierarchy()) return;
+  RectTransform* rt = RectTransform::Of(go);
+  if (!rt) return;  // layout stops at objects outside the rect tree
+  const UiParts& parts = rt->Parts();
+  bool controls = false;
+  for (const auto& c : parts.controllers)
+    if (c.enabled()) {
+      plan.controllers.push_back(c.part);
+      controls = true;
     }
-}
-
-void Controllers(GameObject* go, bool horizontal) {
-  for (int pass = 0; pass < 2; ++pass)
-    for (auto& c : go->Components())
-      if (auto* lc = dynamic_cast<ILayoutController*>(c.get()); lc && c->enabled() && lc->ControlsSelf() == (pass == 0)) {
-        if (horizontal) lc->SetLayoutHorizontal();
-        else lc->SetLayoutVertical();
-      }
+  for (Transform* child : t->Children()) Gather(child, controls, plan);
+  if (controls || parentControls)
+    for (const auto& e : parts.elements)
+      if (e.enabled()) plan.elements.push_back(e.part);
 }
 
 }  // namespace
 
 void LayoutRebuilder::Rebuild(RectTransform* root) {
   if (!root) return;
-  Transform* t = root->transform();
-  PostOrder(t, [](GameObject* go) { Inputs(go, true); });
-  PreOrder(t, [](GameObject* go) { Controllers(go, true); });
-  PostOrder(t, [](GameObject* go) { Inputs(go, false); });
-  PreOrder(t, [](GameObject* go) { Controllers(go, false); });
+  thread_local Plan plan;
+  plan.controllers.clear();
+  plan.elements.clear();
+  Gather(root->transform(), false, plan);
+  if (plan.controllers.empty()) return;
+  for (ILayoutElement* e : plan.elements) e->CalculateLayoutInputHorizontal();
+  for (ILayoutController* c : plan.controllers) c->SetLayoutHorizontal();
+  for (ILayoutElement* e : plan.elements) e->CalculateLayoutInputVertical();
+  for (ILayoutController* c : plan.controllers) c->SetLayoutVertical();
 }
 
 }  // namespace engine::ui

@@ -1,6 +1,12 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectMask2D.h"
+
+#include <typeinfo>
 
 #include <cmath>
 
@@ -13,9 +19,43 @@ Rect ParentRectOf(const RectTransform& r) {
 }
 }  // namespace
 
+RectTransform* RectTransform::Of(const GameObject* go) {
+  if (!go) return nullptr;
+  // Comparing exact types is much cheaper than a cast search, and UI objects have few components.
+  for (auto& c : go->Components())
+    if (typeid(*c) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
+  return nullptr;
+}
+
 RectTransform* RectTransform::ParentRect() const {
   Transform* parent = transform()->Parent();
-  return parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
+  return parent ? Of(parent->gameObject()) : nullptr;
+}
+
+const UiParts& RectTransform::Parts() const {
+  const auto& comps = gameObject()->Components();
+  bool same = comps.size() == partsKey_.size();
+  for (size_t i = 0; same && i < comps.size(); ++i) same = comps[i]->Handle().get() == partsKey_[i];
+  if (same) return parts_;
+  parts_ = UiParts{};
+  partsKey_.clear();
+  partsHold_.clear();
+  size_t selfControllers = 0;
+  for (auto& c : comps) {
+    Component* comp = c.get();
+    partsKey_.push_back(comp->Handle().get());
+    partsHold_.emplace_back(comp);
+    if (auto* e = dynamic_cast<ILayoutElement*>(comp)) parts_.elements.push_back({comp, e});
+    if (auto* lc = dynamic_cast<ILayoutController*>(comp)) {
+      UiParts::Part<ILayoutController> p{comp, lc};
+      if (lc->ControlsSelf()) parts_.controllers.insert(parts_.controllers.begin() + static_cast<ptrdiff_t>(selfControllers++), p);
+      else parts_.controllers.push_back(p);
+    }
+    if (auto* g = dynamic_cast<Graphic*>(comp)) parts_.graphics.push_back(g);
+    else if (auto* cg = dynamic_cast<CanvasGroup*>(comp)) parts_.group = cg;
+    else if (auto* m = dynamic_cast<RectMask2D*>(comp)) parts_.mask = m;
+  }
+  return parts_;
 }
 
 Rect RectTransform::rect() const {
@@ -70,6 +110,11 @@ void RectTransform::SyncTransform() const {
   RectTransform* parent = ParentRect();
   if (parent) parent->SyncTransform();
   Rect p = parent ? parent->rect() : Rect{};
+  SyncTransformInParent(&p);
+}
+
+void RectTransform::SyncTransformInParent(const Rect* parentRect) const {
+  Rect p = parentRect ? *parentRect : Rect{};
   Vector2 anchorMinPos = p.min() + anchorMin_ * p.size();
   Vector2 anchorMaxPos = p.min() + anchorMax_ * p.size();
   Vector2 local = anchorMinPos + (anchorMaxPos - anchorMinPos) * pivot_ + anchoredPosition_;
@@ -119,7 +164,7 @@ bool RectTransform::ContainsWorldPoint(Vector2 worldPoint) const {
 }
 
 RectTransform* EnsureRectTransform(GameObject* go) {
-  if (auto* r = go->GetComponent<RectTransform>()) return r;
+  if (auto* r = RectTransform::Of(go)) return r;
   return go->AddComponent<RectTransform>();
 }
 

@@ -18,8 +18,31 @@
 #include "engine/ui/Rect.h"
 
 #include <array>
+#include <vector>
 
 namespace engine::ui {
+
+class CanvasGroup;
+class Graphic;
+class ILayoutController;
+class ILayoutElement;
+class RectMask2D;
+
+// The UI-relevant components of one object, found once and kept until the object's components
+// change (the layout and draw passes ask for them every frame; type tests are not free).
+struct UiParts {
+  template <class T>
+  struct Part {
+    Component* component;
+    T* part;
+    bool enabled() const { return component->enabled(); }
+  };
+  std::vector<Part<ILayoutElement>> elements;
+  std::vector<Part<ILayoutController>> controllers;  // self-controllers first
+  std::vector<Graphic*> graphics;
+  CanvasGroup* group = nullptr;
+  RectMask2D* mask = nullptr;
+};
 
 class RectTransform final : public Component {
  public:
@@ -66,8 +89,13 @@ class RectTransform final : public Component {
 
   // Writes the layout into the Transform (ancestors first).
   void SyncTransform() const;
+  // The same when the parent is known to be up to date: its rect (null: no RectTransform parent).
+  void SyncTransformInParent(const Rect* parentRect) const;
   // The parent's RectTransform, or null.
   RectTransform* ParentRect() const;
+  // The RectTransform of an object, or null.
+  static RectTransform* Of(const GameObject* go);
+  const UiParts& Parts() const;
 
   template <class V>
   void Reflect(V& v) {
@@ -84,6 +112,9 @@ class RectTransform final : public Component {
   Vector2 pivot_{0.5f, 0.5f};
   Vector2 anchoredPosition_{0.0f};
   Vector2 sizeDelta_{100.0f, 100.0f};
+  mutable UiParts parts_;
+  mutable std::vector<const void*> partsKey_;  // component handles the parts were found from
+  mutable std::vector<Ref<Component>> partsHold_;  // keeps those handles from being reused
 };
 
 // The RectTransform of the object, added if it has none.

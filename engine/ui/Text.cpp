@@ -46,8 +46,9 @@ Text::Key Text::KeyFor(float ppu) const {
           const_cast<Text*>(this)->rectTransform()->rect(), f, f ? f->Generation() : 0};
 }
 
-const TextLayoutResult& Text::Layout() {
-  float ppu = PixelsPerUnit();
+const TextLayoutResult& Text::Layout() { return Layout(PixelsPerUnit()); }
+
+const TextLayoutResult& Text::Layout(float ppu) {
   Font* f = EffectiveFont();
   if (!f) {
     cached_ = {};
@@ -67,8 +68,8 @@ const TextLayoutResult& Text::Layout() {
   return cached_;
 }
 
-void Text::PopulateMesh(MeshBuilder& mesh, float) {
-  const TextLayoutResult& layout = Layout();
+void Text::PopulateMesh(MeshBuilder& mesh, float pixelsPerUnit) {
+  const TextLayoutResult& layout = Layout(pixelsPerUnit);
   Color c = Multiply(color, tint());
   for (const GlyphQuad& q : layout.quads) mesh.AddQuad(q.rect, q.uvMin, q.uvMax, c);
 }

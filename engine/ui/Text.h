@@ -35,6 +35,7 @@ class Text : public Graphic, public ILayoutElement {
   void PopulateMesh(MeshBuilder& mesh, float pixelsPerUnit) override;
   // The layout at the rect's current size and the canvas' current scale.
   const TextLayoutResult& Layout();
+  const TextLayoutResult& Layout(float pixelsPerUnit);
 
   float preferredWidth() const override;
   float preferredHeight() const override;

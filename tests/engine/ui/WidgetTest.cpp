@@ -24,6 +24,7 @@ class WidgetTest : public testing::UiFixture {
     return e;
   }
   std::vector<RaycastResult> Hits(Vector2 at) {
+    canvas->UpdateLayout();  // the test changes the tree within one frame
     PointerEventData e = Pointer(at);
     std::vector<RaycastResult> out;
     system->RaycastAll(e, out);
