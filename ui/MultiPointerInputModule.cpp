@@ -6,6 +6,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ExecuteEvents.h"
 
+#include <limits>
+
 namespace Dovra::HyperCasual {
 
 using namespace engine::ui;
@@ -113,7 +115,8 @@ void MultiPointerInputModule::ProcessMouseEvent(int) {
     ProcessDrag(*state.Get(b).data);
   }
   engine::Vector2 s = left.data->scrollDelta;
-  if (s.x * s.x + s.y * s.y > 1e-6f) {
+  // Not approximately zero, in the float sense: anything above a few denormals scrolls.
+  if (s.x * s.x + s.y * s.y > 8 * std::numeric_limits<float>::denorm_min()) {
     GameObject* handler = Exec::GetEventHandler<IScrollHandler>(left.data->pointerCurrentRaycast.gameObject.Get());
     Exec::ExecuteHierarchy<IScrollHandler>(handler, *left.data, &IScrollHandler::OnScroll);
   }

@@ -74,20 +74,24 @@ void Text::PopulateMesh(MeshBuilder& mesh, float pixelsPerUnit) {
   for (const GlyphQuad& q : layout.quads) mesh.AddQuad(q.rect, q.uvMin, q.uvMax, c);
 }
 
-float Text::preferredWidth() const {
+Vector2 Text::Preferred() const {
   Font* f = EffectiveFont();
-  if (!f) return 0;
-  return MeasureText(*f, Decoded(), Settings(PixelsPerUnit())).x;
+  if (!f) return Vector2(0.0f);
+  float ppu = PixelsPerUnit();
+  Key key = KeyFor(ppu);
+  if (preferredKey_ && *preferredKey_ == key) return preferred_;
+  TextSettings s = Settings(ppu);
+  s.truncateVertical = false;
+  float width = MeasureText(*f, Decoded(), s).x;
+  float height = LayoutText(*f, Decoded(), key.box, s).height;
+  key.generation = f->Generation();
+  preferredKey_ = key;
+  preferred_ = {width, height};
+  return preferred_;
 }
 
-float Text::preferredHeight() const {
-  Font* f = EffectiveFont();
-  if (!f) return 0;
-  TextSettings s = Settings(PixelsPerUnit());
-  s.truncateVertical = false;
-  Rect box = const_cast<Text*>(this)->rectTransform()->rect();
-  return LayoutText(*f, Decoded(), box, s).height;
-}
+float Text::preferredWidth() const { return Preferred().x; }
+float Text::preferredHeight() const { return Preferred().y; }
 
 bool ReadValue(const json::Json& j, std::shared_ptr<Font>& font, json::ReadContext& c) {
   static std::map<std::string, std::weak_ptr<Font>> cache;

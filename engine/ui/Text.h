@@ -71,6 +71,10 @@ class Text : public Graphic, public ILayoutElement {
   Key KeyFor(float ppu) const;
   mutable std::optional<Key> cachedKey_;
   mutable TextLayoutResult cached_;
+  // Preferred sizes asked by layout groups, several times a frame: kept for the same inputs.
+  mutable std::optional<Key> preferredKey_;
+  mutable Vector2 preferred_{0.0f};
+  Vector2 Preferred() const;
   mutable std::u32string decoded_;
   mutable std::string decodedFrom_;
   const std::u32string& Decoded() const;

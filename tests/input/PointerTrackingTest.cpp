@@ -38,6 +38,15 @@ TEST_F(PointerTrackingTest, PositionsOutsideTheScreenAreNoHit) {
   }
 }
 
+TEST_F(PointerTrackingTest, APressOutsideTheScreenReachesNoOne) {
+  input.TouchDown(0, {1080, 500});
+  input.TouchDown(1, {-3, 500});
+  Frame();
+  EXPECT_TRUE(downs.empty());
+  EXPECT_TRUE(pointers.GetPointers().empty());
+  EXPECT_TRUE(handler->GetPointers().empty());
+}
+
 TEST_F(PointerTrackingTest, TheHitIsTheReceiverInFrontOfTheCamera) {
   engine::GameObject* cam = scene.CreateObject("Camera");
   cam->transform()->SetPosition({1, 2, 3});
