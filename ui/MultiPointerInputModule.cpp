@@ -77,6 +77,8 @@ bool MultiPointerInputModule::ProcessTouchEvents() {
     if (touch.type == TouchType::Indirect) continue;
     bool pressed = false, released = false;
     PointerEventData* data = GetTouchPointerEventData(touch, pressed, released);
+    // Handlers may switch the module off, which forgets every record: keep this one alive.
+    std::shared_ptr<PointerEventData> hold = SharedPointerData(data);
     ProcessTouchPress(*data, pressed, released);
     if (released) {
       RemovePointerData(data);
@@ -106,6 +108,9 @@ void MultiPointerInputModule::ProcessTouchPress(PointerEventData& data, bool pre
 
 void MultiPointerInputModule::ProcessMouseEvent(int) {
   const MouseState& state = GetMousePointerEventData();
+  // Handlers may switch the module off, which forgets every record: keep these alive.
+  std::shared_ptr<PointerEventData> hold[3];
+  for (int b = 0; b < 3; ++b) hold[b] = SharedPointerData(state.buttons[b].data);
   const ButtonState& left = state.Get(PointerEventData::InputButton::Left);
   ProcessMousePress(state, PointerEventData::InputButton::Left);
   ProcessMove(*left.data);

@@ -237,6 +237,25 @@ TEST_F(MultiPointerInputModuleTest, DownButtonsReportThePressAndInvisibleAreasAr
   EXPECT_TRUE(mesh.vertices.empty());
 }
 
+TEST_F(MultiPointerInputModuleTest, AClickThatSwitchesTheEventSystemOffIsSafe) {
+  demo.buttons[0]->onClick.AddListener([this] { system->gameObject()->SetActive(false); });
+  for (bool touch : {true, false}) {
+    system->gameObject()->SetActive(true);
+    Frame(2);
+    if (touch) input.TouchDown(0, ButtonAt(0));
+    else {
+      input.MouseMove(ButtonAt(0));
+      input.MouseDown(0);
+    }
+    Frame();
+    if (touch) input.TouchUp(0);
+    else input.MouseUp(0);
+    Frame();
+    EXPECT_FALSE(system->gameObject()->ActiveSelf()) << (touch ? "touch" : "mouse");
+    EXPECT_TRUE(module->PointerData().empty());
+  }
+}
+
 // Notes the order in which objects go.
 class DestroyProbe : public engine::Component {
  public:
