@@ -42,6 +42,8 @@ class Graphic : public Component {
   virtual bool RaycastLocal(Vector2 localPoint) const;
   virtual void SetVerticesDirty() { ++dirtyCount_; }
   virtual void SetMaterialDirty() { ++dirtyCount_; }
+  // Grows with every rebuild request; graphics that cache their mesh compare it.
+  uint64_t DirtyCount() const { return dirtyCount_; }
 
   // Draw order within its canvas (0 first), set by the canvas each layout pass.
   int depth() const { return depth_; }

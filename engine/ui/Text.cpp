@@ -43,7 +43,7 @@ const std::u32string& Text::Decoded() const {
 Text::Key Text::KeyFor(float ppu) const {
   Font* f = EffectiveFont();
   return {text, fontSize, alignment, horizontalOverflow, verticalOverflow, lineSpacing, ppu,
-          const_cast<Text*>(this)->rectTransform()->rect(), f, f ? f->Generation() : 0};
+          const_cast<Text*>(this)->rectTransform()->rect(), f, f ? f->Generation() : 0, DirtyCount()};
 }
 
 const TextLayoutResult& Text::Layout() { return Layout(PixelsPerUnit()); }

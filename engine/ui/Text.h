@@ -66,6 +66,7 @@ class Text : public Graphic, public ILayoutElement {
     Rect box;
     const Font* font;
     uint64_t generation;
+    uint64_t dirty;
     bool operator==(const Key&) const = default;
   };
   Key KeyFor(float ppu) const;

@@ -1,7 +1,13 @@
 #include "engine/ui/FontLookup.h"
 #include "engine/ui/TextLayout.h"
 
+#include "engine/assets/Assets.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <unistd.h>
 
 namespace engine::ui {
 namespace {
@@ -25,6 +31,20 @@ TEST(FontLookupTest, FindsAFontThatCoversChineseAndJapanese) {
   auto f = Font::Open(file, error);
   ASSERT_NE(f, nullptr) << error;
   for (char32_t c : std::u32string(U"关卡データA1")) EXPECT_TRUE(f->HasGlyph(c)) << static_cast<uint32_t>(c);
+}
+
+// Phones have no fontconfig; here a language no installed font covers takes the same road.
+TEST(FontLookupTest, FallsBackToTheBundledFont) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / ("ui_font_" + std::to_string(::getpid()));
+  fs::create_directories(root / "Fonts");
+  fs::copy_file(FindUiFontFile("zh-cn"), root / "Fonts/UiFont.ttc", fs::copy_options::overwrite_existing);
+  std::string oldRoot = Assets::Root();
+  Assets::SetRoot(root.string());
+  EXPECT_EQ(FindUiFontFile("tlh"), (root / "Fonts/UiFont.ttc").string());
+  fs::remove_all(root);
+  EXPECT_EQ(FindUiFontFile("tlh"), "");  // nothing at all: the caller reports it
+  Assets::SetRoot(oldRoot);
 }
 
 TEST(FontTest, AMissingFileIsAnErrorNotACrash) {
