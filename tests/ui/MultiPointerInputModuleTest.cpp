@@ -1,4 +1,6 @@
 #include "engine/ui/ExecuteEvents.h"
+
+#include <algorithm>
 #include "UiInputFixture.h"
 #include "ui/DownDetectableUIButton.h"
 #include "ui/ExtensionUtilities.h"
@@ -23,6 +25,8 @@ class MultiPointerInputModuleTest : public testing::UiInputFixture {
   Vector2 ButtonAt(int i) { return CenterOf(demo.buttons[static_cast<size_t>(i)]); }
   static constexpr Vector2 kPlayLeft{200, 1100};
   static constexpr Vector2 kPlayRight{880, 1100};
+  // Outlives the scene: tearing it down still sends exit events.
+  std::vector<std::string> journal;
 };
 
 TEST_F(MultiPointerInputModuleTest, TwoFingersPressedInOneFrameReachTheReceiverAsTwoPointers) {
@@ -254,6 +258,84 @@ TEST_F(MultiPointerInputModuleTest, AClickThatSwitchesTheEventSystemOffIsSafe) {
     EXPECT_FALSE(system->gameObject()->ActiveSelf()) << (touch ? "touch" : "mouse");
     EXPECT_TRUE(module->PointerData().empty());
   }
+}
+
+// Notes every event it gets, with its object's name.
+class Journal : public engine::Component,
+                public engine::ui::IPointerEnterHandler,
+                public engine::ui::IPointerExitHandler,
+                public engine::ui::IPointerDownHandler,
+                public engine::ui::IPointerUpHandler,
+                public engine::ui::IPointerClickHandler,
+                public engine::ui::IInitializePotentialDragHandler,
+                public engine::ui::IBeginDragHandler,
+                public engine::ui::IDragHandler,
+                public engine::ui::IEndDragHandler,
+                public engine::ui::IDropHandler,
+                public engine::ui::IScrollHandler,
+                public engine::ui::IUpdateSelectedHandler {
+ public:
+  std::vector<std::string>* out = nullptr;
+  void Note(const char* what) { out->push_back(name() + ":" + what); }
+  void OnPointerEnter(PointerEventData&) override { Note("enter"); }
+  void OnPointerExit(PointerEventData&) override { Note("exit"); }
+  void OnPointerDown(PointerEventData&) override { Note("down"); }
+  void OnPointerUp(PointerEventData&) override { Note("up"); }
+  void OnPointerClick(PointerEventData&) override { Note("click"); }
+  void OnInitializePotentialDrag(PointerEventData&) override { Note("init"); }
+  void OnBeginDrag(PointerEventData&) override { Note("begin"); }
+  void OnDrag(PointerEventData&) override { Note("drag"); }
+  void OnEndDrag(PointerEventData&) override { Note("end"); }
+  void OnDrop(PointerEventData&) override { Note("drop"); }
+  void OnScroll(PointerEventData&) override { Note("scroll"); }
+  void OnUpdateSelected(engine::ui::BaseEventData&) override { Note("update"); }
+};
+
+TEST_F(MultiPointerInputModuleTest, EventsOfAPressDraggedFromOneObjectToAnotherComeInOrder) {
+  engine::ui::Canvas* top = engine::ui::factory::CreateCanvas(scene, "Top");
+  top->sortingOrder = 10;
+  auto make = [&](const char* name, Vector2 pos) {
+    auto* img = engine::ui::factory::CreateImage(scene, name, top->transform(), {0, 0}, pos, {200, 200});
+    img->gameObject()->AddComponent<Journal>()->out = &journal;
+    return CenterOf(img);
+  };
+  Vector2 a = make("A", {100, 1400}), b = make("B", {400, 1400});
+  input.TouchDown(0, a);
+  Frame();
+  input.TouchMove(0, b);
+  Frame();
+  input.TouchUp(0);
+  Frame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"A:enter", "A:down", "A:init", "A:exit", "B:enter", "A:begin", "A:drag",
+                                               "A:up", "B:drop", "A:end", "B:exit"}));
+  // A tap: no drag, a click.
+  journal.clear();
+  input.TouchDown(1, b);
+  Frame();
+  input.TouchUp(1);
+  Frame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"B:enter", "B:down", "B:init", "B:up", "B:click", "B:exit"}));
+  // The wheel over an object scrolls it.
+  journal.clear();
+  input.MouseMove(a);
+  Frame();
+  input.Scroll({0, 1});
+  Frame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"A:enter", "A:scroll"}));
+}
+
+TEST_F(MultiPointerInputModuleTest, TheSelectedButtonHearsUpdateSelectedEveryFrame) {
+  demo.buttons[1]->gameObject()->AddComponent<Journal>()->out = &journal;
+  input.TouchDown(0, ButtonAt(1));
+  Frame();
+  input.TouchUp(0);
+  Frame(3);
+  EXPECT_EQ(system->currentSelectedGameObject(), demo.buttons[1]->gameObject());
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "Button1:update"), 3);
+  // A press elsewhere clears the selection.
+  input.TouchDown(0, kPlayLeft);
+  Frame();
+  EXPECT_EQ(system->currentSelectedGameObject(), nullptr);
 }
 
 // Notes the order in which objects go.
