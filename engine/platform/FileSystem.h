@@ -52,6 +52,10 @@ class FileSystem {
 
   // a and b joined by one '/'. An empty a gives b; an absolute b is returned as it is.
   static std::string Join(const std::string& a, const std::string& b);
+  // True for a single plain file or resource name: not empty, no '/', '\\' or NUL, not "." or
+  // "..". Names that come from stored or table data are checked with it before they become part
+  // of a path.
+  static bool IsPlainName(std::string_view name);
 };
 
 }  // namespace engine
