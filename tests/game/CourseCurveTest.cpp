@@ -2,31 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Expect.h"
+
 namespace {
 
 using engine::Vector3;
 
-void ExpectVec(const Vector3& v, const Vector3& e, float eps = 1e-4f) {
-  EXPECT_NEAR(v.x, e.x, eps);
-  EXPECT_NEAR(v.y, e.y, eps);
-  EXPECT_NEAR(v.z, e.z, eps);
-}
 
 TEST(CourseCurve, PassesThroughItsPointsAsAClosedLoop) {
   CourseCurve c({{0, 0, 0}, {0, 0, 10}, {10, 0, 10}, {10, 0, 0}});
   for (int i = 0; i < 4; ++i) {
-    ExpectVec(c.Point(i, 0), c.Points()[static_cast<size_t>(i)]);
-    ExpectVec(c.Point(i, 1), c.Points()[static_cast<size_t>((i + 1) % 4)]);
+    engine::testing::ExpectNear(c.Point(i, 0), c.Points()[static_cast<size_t>(i)]);
+    engine::testing::ExpectNear(c.Point(i, 1), c.Points()[static_cast<size_t>((i + 1) % 4)]);
   }
   // Uniform Catmull-Rom: the tangent at a point is half the chord between its neighbours.
-  ExpectVec(c.Tangent(1, 0), (Vector3(10, 0, 10) - Vector3(0, 0, 0)) * 0.5f);
+  engine::testing::ExpectNear(c.Tangent(1, 0), (Vector3(10, 0, 10) - Vector3(0, 0, 0)) * 0.5f);
 }
 
 TEST(CourseCurve, TwoPointsGiveTwoSegmentsAlongTheLine) {
   CourseCurve c({{0, 0, 0}, {0, 0, 20}});
   EXPECT_EQ(c.SegmentCount(), 2);
-  ExpectVec(c.ForwardHint({0, 0, 5}), engine::kForward);
-  ExpectVec(c.Point(1, 0.5f), {0, 0, 10});  // the way back runs on the same line
+  engine::testing::ExpectNear(c.ForwardHint({0, 0, 5}), engine::kForward);
+  engine::testing::ExpectNear(c.Point(1, 0.5f), {0, 0, 10});  // the way back runs on the same line
 }
 
 TEST(CourseCurve, NearestSampleAndForwardHints) {
@@ -45,8 +42,8 @@ TEST(CourseCurve, NearestSampleAndForwardHints) {
   EXPECT_FALSE(empty.TryFindNearestCourse({1, 2, 3}, index, t));
   EXPECT_EQ(index, 0);
   EXPECT_EQ(t, 0);
-  ExpectVec(empty.ForwardHint({1, 2, 3}), engine::kForward);
-  ExpectVec(CourseCurve({{5, 5, 5}}).ForwardHint({0, 0, 0}), engine::kForward);
+  engine::testing::ExpectNear(empty.ForwardHint({1, 2, 3}), engine::kForward);
+  engine::testing::ExpectNear(CourseCurve({{5, 5, 5}}).ForwardHint({0, 0, 0}), engine::kForward);
 }
 
 }  // namespace
