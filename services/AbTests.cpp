@@ -9,6 +9,7 @@ using Dovra::HyperCasual::AbTestValueList;
 
 namespace {
 
+// The enumeration's names for registration, each spelled once so name and number cannot drift.
 #define JETFLIGHT_AB_SLOT(name) AbTestSlotName{#name, static_cast<int32_t>(AbTests::Test::name)}
 constexpr std::array kSlotNames = {
     JETFLIGHT_AB_SLOT(LevelTable),   JETFLIGHT_AB_SLOT(Standup),        JETFLIGHT_AB_SLOT(GoalPhysics),

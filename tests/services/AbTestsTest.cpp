@@ -39,7 +39,6 @@ class AbTestsTest : public ::testing::Test {
 TEST_F(AbTestsTest, ANewInstallStoresSixTextsInSlotOrder) {
   AbTests tests;
   auto active = tests.CreateEntries();
-  EXPECT_EQ(tests.Entries().size(), 29u);
   EXPECT_EQ(log.Count(LogType::Exception), 0);
   EXPECT_TRUE(log.Contains(LogType::Info,
                            "[Active AB Tests]\n0\tLevelTable\n1\tSkinTable\n2\tInitialBoost\n3\tCamera3\n4\tSimpleUi\n5\tCoin"));
@@ -60,6 +59,36 @@ TEST_F(AbTestsTest, ANewInstallStoresSixTextsInSlotOrder) {
     }
   }
   EXPECT_EQ(seen, allowed);  // every group of the four split tests occurs
+}
+
+// Installs keep their drawn texts by slot for life, so a test's slot and groups must never move.
+TEST_F(AbTestsTest, EveryTestKeepsItsSlotAndGroupsInRegistrationOrder) {
+  struct Row {
+    const char* prefix;
+    int32_t slot;
+    std::vector<std::string> values;
+  };
+  const Row rows[] = {
+      {"LevelTable", 0, {"pexa4ma20"}}, {"Standup", 1, {"1"}},           {"Control", 2, {"3"}},
+      {"InterstitialLevel", 3, {"2"}},  {"Breakable", 4, {"5"}},         {"Camera", 5, {"0"}},
+      {"TimerUI", 2, {"0"}},            {"Control2", 4, {"4"}},          {"Ghost", 2, {"1"}},
+      {"LevelCounterUI", 5, {"1"}},     {"Camera2", 2, {"1"}},           {"ObstacleBreak", 2, {"2"}},
+      {"GoalPhysics", 1, {"1"}},        {"HardHead", 1, {"0"}},          {"PressStart", 1, {"0"}},
+      {"Sound", 1, {"1"}},              {"InitialBoost", 2, {"0"}},      {"Vibration", 3, {"1"}},
+      {"PressStart2", 5, {"6"}},        {"LongLevel", 5, {"BNM"}},       {"SkinTable", 1, {"7", "11"}},
+      {"SkinOpenLevel", 3, {"0"}},      {"LevelFailTextTable", 4, {"Words1"}}, {"OutgameInterstitial", 5, {"0"}},
+      {"Coin", 5, {"0", "4", "6"}},     {"Control3", 4, {"4"}},          {"SimpleUi", 4, {"4", "5", "6"}},
+      {"Camera3", 3, {"1", "2"}},       {"Reward", 3, {"0"}},
+  };
+  AbTests tests;
+  tests.CreateEntries();
+  ASSERT_EQ(tests.Entries().size(), std::size(rows));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const auto& e = *tests.Entries()[i];
+    EXPECT_EQ(e.prefix, rows[i].prefix) << i;
+    EXPECT_EQ(e.index, rows[i].slot) << e.prefix;
+    EXPECT_EQ(e.values, rows[i].values) << e.prefix;
+  }
 }
 
 TEST_F(AbTestsTest, GroupsNeverDrawnGiveEveryTestItsFirstValue) {
