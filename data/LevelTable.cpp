@@ -1,6 +1,6 @@
 #include "data/LevelTable.h"
 
-#include "data/SafeName.h"
+#include "engine/platform/FileSystem.h"
 #include "data/TableAsset.h"
 
 #include <algorithm>
@@ -27,7 +27,7 @@ std::shared_ptr<LevelTable> LevelTable::LoadLongOrDefault(std::string_view name)
 
 bool LevelTable::Validate(const std::string& resourcePath) {
   std::erase_if(levelNames, [&](const std::string& n) {
-    if (data::IsSafeName(n)) return false;
+    if (engine::FileSystem::IsPlainName(n)) return false;
     engine::Log::Error("Tables: \"{}\" lists the level name \"{}\", which is not a plain name; skipped", resourcePath,
                        n);
     return true;

@@ -1,6 +1,6 @@
 #include "data/TableAsset.h"
 
-#include "data/SafeName.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/assets/Assets.h"
 
 namespace data {
@@ -12,7 +12,7 @@ std::string TableName(std::string_view name) {
 std::shared_ptr<engine::TextAsset> ReadTableText(std::string_view prefix, std::string_view name,
                                                  std::string& resourcePath) {
   resourcePath = std::string(prefix) + std::string(name);
-  if (!IsSafeName(name)) {
+  if (!engine::FileSystem::IsPlainName(name)) {
     engine::Log::Error("Tables: refused table name \"{}\" for \"{}\" (not a plain name)", name, prefix);
     return nullptr;
   }

@@ -181,8 +181,12 @@ std::string FileSystem::Join(const std::string& a, const std::string& b) {
 }
 
 bool FileSystem::IsPlainName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+  if (name.empty() || name == "." || name.find("..") != std::string_view::npos) return false;
+  for (char c : name) {
+    auto u = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || u < 0x20 || u == 0x7f) return false;
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "data/FailTextTable.h"
 #include "data/LevelTable.h"
-#include "data/SafeName.h"
+#include "engine/platform/FileSystem.h"
 #include "data/SkinMasterTable.h"
 #include "data/SkinTable.h"
 #include "TableFixture.h"
@@ -13,7 +13,7 @@ namespace {
 
 using engine::LogType;
 
-TEST(SafeName, AcceptsPlainNamesOnly) {
+TEST(PlainName, NamesFromDataStayOnePathComponent) {
   struct Case {
     const char* name;
     bool safe;
@@ -23,8 +23,8 @@ TEST(SafeName, AcceptsPlainNamesOnly) {
       {".", false},      {"..", false},       {"../Secrets", false},   {"a/b", false},    {"a\\b", false},
       {"x..y", false},   {"/etc", false},     {"tab\there", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(IsSafeName(c.name), c.safe) << '"' << c.name << '"';
-  EXPECT_FALSE(IsSafeName(std::string_view("nul\0x", 5)));
+  for (const auto& c : cases) EXPECT_EQ(engine::FileSystem::IsPlainName(c.name), c.safe) << '"' << c.name << '"';
+  EXPECT_FALSE(engine::FileSystem::IsPlainName(std::string_view("nul\0x", 5)));
 }
 
 class ShippedTables : public TableFixture {
