@@ -105,6 +105,7 @@ class SoundManager : public engine::Component {
   int32_t NextBgmChannelIndex() const { return nextBgmChannelIndex; }
   bool BgmReserved() const { return bgmReserved; }
   const Dovra::ClipManager* ClipManager() const { return clipManager.get(); }
+  Dovra::ClipManager* ClipManager() { return clipManager.get(); }
 
   void OnDestroy() override;
 

@@ -80,7 +80,7 @@ TEST_F(ClipCacheTest, UnloadUnusedAndTryUnload) {
   EXPECT_TRUE(manager->SeChannels()[1]->Playing());
 
   // TryUnload gives back a reference its caller took: the clip goes only when none is left.
-  auto& cache = const_cast<ClipManager&>(Cache());
+  ClipManager& cache = *manager->ClipManager();
   cache.Find(Name(0))->Refer();
   cache.TryUnload(Name(0));
   EXPECT_TRUE(Cache().Find(Name(0)));  // channel 0 still holds it

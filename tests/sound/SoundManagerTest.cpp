@@ -244,3 +244,34 @@ TEST_F(SoundManagerTest, DestroyingTheManagerReleasesEverything) {
 
 }  // namespace
 }  // namespace Dovra
+
+#include "engine/assets/Template.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace Dovra {
+namespace {
+
+TEST_F(SoundManagerTest, SceneSettingsComeFromATemplate) {
+  engine::test::WriteBytes(folder / "Service.prefab.json", R"({
+    "name": "Service",
+    "components": [
+      { "type": "SoundManager", "fields": { "seChannelCount": 6, "masterVolume": -3, "assetRootPath": "Sounds",
+                                           "silenceDb": -60, "clipCacheSize": 8 } }
+    ]
+  })");
+  RegisterSoundTypes(engine::ComponentRegistry::Instance());
+  engine::Template::RegisterLoader();
+  auto t = engine::Assets::Load<engine::Template>("Service");
+  ASSERT_TRUE(t);
+  auto* m = t->Instantiate(scene)->GetComponent<SoundManager>();
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->seChannelCount, 6);
+  EXPECT_FLOAT_EQ(m->MasterVolume(), -3);
+  EXPECT_FLOAT_EQ(m->SilenceThresholdDb(), -60);
+  m->ManualStart();
+  EXPECT_EQ(m->SeChannels().size(), 6u);
+  EXPECT_EQ(SoundManager::Instance(), m);
+}
+
+}  // namespace
+}  // namespace Dovra

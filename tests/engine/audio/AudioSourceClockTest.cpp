@@ -130,3 +130,47 @@ TEST_F(AudioSourceClockTest, VolumeAndPitchOutsideTheirRangesAreKeptButPlaySafel
 
 }  // namespace
 }  // namespace engine
+
+#include "engine/assets/Template.h"
+#include "engine/audio/TestSounds.h"
+#include "engine/platform/TempFolder.h"
+#include "engine/scene/ComponentRegistry.h"
+
+#include <filesystem>
+
+namespace engine {
+namespace {
+
+// A speaker placed by a template: its clip is read by resource path and it plays on awake.
+TEST_F(AudioSourceClockTest, ATemplateSourcePlaysItsClipOnAwake) {
+  test::TempFolder folder;
+  std::filesystem::create_directories(folder / "Sounds");
+  ASSERT_TRUE(test::WriteToneWav(folder / "Sounds/hum.wav", {.seconds = 0.5f}));
+  test::WriteBytes(folder / "Speaker.prefab.json", R"({
+    "name": "Speaker",
+    "components": [
+      { "type": "AudioSource", "fields": { "clip": "Sounds/hum", "volume": 0.5, "pitch": 2, "loop": true } }
+    ]
+  })");
+  RegisterAudioTypes(ComponentRegistry::Instance());
+  AudioClip::RegisterLoaders();
+  Template::RegisterLoader();
+  Assets::Reset();
+  Assets::SetRoot(folder.Path());
+  auto t = Assets::Load<Template>("Speaker");
+  ASSERT_TRUE(t);
+  auto* s = t->Instantiate(scene)->GetComponent<AudioSource>();
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->clip());
+  EXPECT_FLOAT_EQ(s->clip()->Length(), 0.5f);
+  EXPECT_FLOAT_EQ(s->volume(), 0.5f);
+  EXPECT_TRUE(s->loop());
+  EXPECT_TRUE(s->IsPlaying());
+  RunFrames(1);
+  EXPECT_NEAR(s->time(), 0.04f, 1e-4);
+  scene.Clear();
+  Assets::Reset();
+}
+
+}  // namespace
+}  // namespace engine
