@@ -26,11 +26,11 @@ class AudioClip final : public Asset {
   std::string TypeName() const override { return "AudioClip"; }
 
   // Seconds.
-  float Length() const { return frequency_ > 0 ? static_cast<float>(samples()) / static_cast<float>(frequency_) : 0; }
+  float Length() const { return frequency_ > 0 ? static_cast<float>(Samples()) / static_cast<float>(frequency_) : 0; }
   int Frequency() const { return frequency_; }
   int Channels() const { return channels_; }
   // Sample frames per channel.
-  int64_t samples() const { return static_cast<int64_t>(data_.size()) / channels_; }
+  int64_t Samples() const { return static_cast<int64_t>(data_.size()) / channels_; }
   const std::vector<int16_t>& Data() const { return data_; }
 
   // Reads a WAV or OGG file. More than two channels are mixed down to mono (OpenAL plays only

@@ -214,8 +214,6 @@ void AudioSource::ApplyPitch() {
   if (deviceSource_) alSourcef(deviceSource_, AL_PITCH, EffectivePitch());
 }
 
-void AudioSource::Awake() {}
-
 void AudioSource::OnEnable() {
   if (playOnAwake_ && clip_) Play();
 }

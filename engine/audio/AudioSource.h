@@ -59,7 +59,6 @@ class AudioSource final : public Component {
     v("playOnAwake", playOnAwake_);
   }
 
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

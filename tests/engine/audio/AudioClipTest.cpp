@@ -29,7 +29,7 @@ TEST_F(AudioClipTest, LoadsWavByResourcePathWithItsFormat) {
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->Frequency(), 22050);
   EXPECT_EQ(clip->Channels(), 2);
-  EXPECT_EQ(clip->samples(), 11025);
+  EXPECT_EQ(clip->Samples(), 11025);
   EXPECT_FLOAT_EQ(clip->Length(), 0.5f);
   EXPECT_EQ(clip->TypeName(), "AudioClip");
   EXPECT_EQ(clip->ResourcePath(), "Sounds/beep");
