@@ -2,12 +2,15 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/scene/ComponentRegistry.h"
 
 #include <chrono>
 #include <csignal>
@@ -59,6 +62,9 @@ bool Host::Setup() {
   Application::SetDataPath(resources);
   Assets::SetRoot(resources);
   Template::RegisterLoader();
+  AudioClip::RegisterLoaders();
+  RegisterAudioTypes(ComponentRegistry::Instance());
+  if (!options_.headless) Audio::Open();
   Scene::SetActive(&scene_);
 
   std::signal(SIGINT, OnSignal);
@@ -101,6 +107,7 @@ void Host::Shutdown() {
   scene_.BroadcastQuit();
   scene_.Clear();
   engine::Assets::Reset();
+  engine::Audio::Close();
   // Saved data last: components may save while they are destroyed.
   engine::FileSystem::WaitForBackgroundWrites();
   settings_->Flush();
