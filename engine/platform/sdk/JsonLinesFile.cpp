@@ -38,22 +38,22 @@ std::string JsonLinesFile::UtcTimestamp() {
 
 bool JsonLinesFile::OpenLocked() {
   if (file_) return true;
+  if (failed_) return false;
   std::filesystem::path p(path_);
   if (p.has_parent_path() && !FileSystem::CreateDirectories(p.parent_path().string())) {
-    if (!failureLogged_) Log::Error("{}: cannot create the folder; records are not kept", path_);
-    failureLogged_ = true;
+    Log::Error("{}: cannot create the folder; records are not kept this session", path_);
+    failed_ = true;
     return false;
   }
   file_ = std::fopen(path_.c_str(), "ab");
   if (!file_) {
-    if (!failureLogged_) Log::Error("{}: cannot open for appending ({}); records are not kept", path_, std::strerror(errno));
-    failureLogged_ = true;
+    Log::Error("{}: cannot open for appending ({}); records are not kept this session", path_, std::strerror(errno));
+    failed_ = true;
     return false;
   }
   std::fseek(file_, 0, SEEK_END);
   size_ = std::ftell(file_);
   if (size_ < 0) size_ = 0;
-  failureLogged_ = false;
   return true;
 }
 

@@ -4,8 +4,9 @@
 // started, so at most two files of about the limit exist. Each line is flushed to the system when
 // written, so a crash of the game loses nothing already appended (a crash of the machine may).
 //
-// The file opens on the first append; a failure is logged once per path and the line is dropped:
-// a local record of outgoing events must never stop the game. Safe from any thread.
+// The file opens on the first append. When it cannot be opened, that is logged once and records
+// are dropped for the rest of the session (retrying would repeat the error on every event): a
+// local record of outgoing events must never stop the game. Safe from any thread.
 
 #include "engine/core/Json.h"
 
@@ -45,7 +46,7 @@ class JsonLinesFile {
   int64_t maxBytes_;
   std::FILE* file_ = nullptr;
   int64_t size_ = 0;
-  bool failureLogged_ = false;
+  bool failed_ = false;
 };
 
 }  // namespace engine::sdk
