@@ -114,7 +114,6 @@ TEST(AdjustFloatText, EighteenDecimalsWhateverTheLocale) {
       {0.1, "0.100000000000000006"},
       {1234567.25, "1234567.250000000000000000"},
   };
-  std::locale::global(std::locale("C"));
   for (const auto& c : cases) EXPECT_EQ(AdjustWrapper::FloatText(c.value), c.text);
 }
 
