@@ -8,6 +8,7 @@
 #include "engine/platform/sdk/Secret.h"
 
 #include <cctype>
+#include <filesystem>
 #include <random>
 
 namespace engine::sdk {
@@ -37,18 +38,47 @@ DesktopAttributionSdk::DesktopAttributionSdk(Options options) : options_(std::mo
   if (!options_.clock) options_.clock = [] { return Time::UnscaledTime(); };
 }
 
-std::string DesktopAttributionSdk::LoadOrMakeAdid(const std::string& folder) {
-  if (folder.empty()) return MakeAdid();
-  std::string path = FileSystem::Join(folder, kAdidFileName);
-  std::string text;
-  if (FileSystem::ReadText(path, text)) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-    if (IsAdid(text)) return text;
-    Log::Warning("{}: not an advertising id (expected 32 hexadecimal digits); making a new one", path);
+namespace {
+
+struct InstallRecord {
+  std::string adid;
+  bool attributionReported = false;
+  template <class V>
+  void Reflect(V& v) {
+    v("adid", adid);
+    v("attributionReported", attributionReported);
   }
-  std::string adid = MakeAdid();
-  if (FileSystem::CreateDirectories(folder)) FileSystem::WriteTextAtomic(path, adid + "\n");
-  return adid;
+};
+
+}  // namespace
+
+void DesktopAttributionSdk::LoadInstall() {
+  InstallRecord install;
+  std::string text;
+  if (!installPath_.empty() && FileSystem::ReadText(installPath_, text)) {
+    std::string error;
+    InstallRecord read;
+    if (!json::FromJson(text, read, &error)) {
+      Log::Warning("{}: cannot be read ({}); the install counts as new", installPath_, error);
+    } else if (!IsAdid(read.adid)) {
+      Log::Warning("{}: \"adid\" is not an advertising id (expected 32 hexadecimal digits); the install counts as new",
+                   installPath_);
+    } else {
+      install = read;
+    }
+  }
+  bool fresh = install.adid.empty();
+  if (fresh) install.adid = MakeAdid();
+  adid_ = install.adid;
+  attributionDelivered_ = install.attributionReported;
+  if (fresh) SaveInstall();
+}
+
+void DesktopAttributionSdk::SaveInstall() {
+  if (installPath_.empty()) return;
+  InstallRecord install{adid_, attributionDelivered_};
+  std::filesystem::path folder = std::filesystem::path(installPath_).parent_path();
+  if (FileSystem::CreateDirectories(folder.string())) FileSystem::WriteTextAtomic(installPath_, json::ToJson(install, true));
 }
 
 void DesktopAttributionSdk::Start(const AttributionConfig& config) {
@@ -63,7 +93,8 @@ void DesktopAttributionSdk::Start(const AttributionConfig& config) {
   std::string folder = root.empty() ? std::string() : FileSystem::Join(root, DesktopAnalyticsSdk::kFolder);
   if (folder.empty()) Log::Warning("attribution: no persistent data folder is set; records are not kept");
   else file_ = std::make_unique<JsonLinesFile>(FileSystem::Join(folder, kFileName), options_.maxFileBytes);
-  adid_ = LoadOrMakeAdid(folder);
+  installPath_ = folder.empty() ? std::string() : FileSystem::Join(folder, kInstallFileName);
+  LoadInstall();
 
   const char* environment = config.environment == AttributionEnvironment::Production ? "production" : "sandbox";
   if (config.appToken.empty()) Log::Error("attribution: started without an app token; the install cannot be attributed");
@@ -135,6 +166,7 @@ void DesktopAttributionSdk::DeliverCallbacks() {
   if (!started_ || attributionDelivered_) return;
   if (options_.clock() - startTime_ < options_.attributionDelaySeconds) return;
   attributionDelivered_ = true;
+  SaveInstall();
   AttributionRecord attribution;
   attribution.adid = adid_;
   attribution.network = "Organic";

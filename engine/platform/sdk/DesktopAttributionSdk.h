@@ -10,8 +10,11 @@
 // The app token is a secret of the build: the start record and the log carry it masked. Event
 // tokens are written as they are: they only name events and tell the records apart.
 //
-// The advertising id is made once per install (32 hexadecimal digits, like the vendor's) and kept
-// in "analytics/attribution_adid.txt", so it stays the same across runs.
+// Like the vendor's SDK, it reports the attribution once per install, not once per run: the
+// advertising id (made once per install, 32 hexadecimal digits like the vendor's) and whether the
+// attribution was reported are kept in "analytics/attribution_install.json". Without a data folder
+// both last for the run only. A broken install file is replaced (with a warning): the install then
+// counts as new, as it would after a reinstall.
 
 #include "engine/platform/sdk/AttributionSdk.h"
 #include "engine/platform/sdk/JsonLinesFile.h"
@@ -26,7 +29,7 @@ namespace engine::sdk {
 class DesktopAttributionSdk final : public IAttributionSdk {
  public:
   static constexpr const char* kFileName = "attribution.jsonl";
-  static constexpr const char* kAdidFileName = "attribution_adid.txt";
+  static constexpr const char* kInstallFileName = "attribution_install.json";
   static constexpr double kDefaultAttributionDelay = 2.0;
 
   struct Options {
@@ -55,7 +58,8 @@ class DesktopAttributionSdk final : public IAttributionSdk {
  private:
   bool Ready(const char* what);
   void Write(json::Json record);
-  std::string LoadOrMakeAdid(const std::string& folder);
+  void LoadInstall();
+  void SaveInstall();
 
   Options options_;
   AttributionConfig config_;
@@ -63,6 +67,7 @@ class DesktopAttributionSdk final : public IAttributionSdk {
   bool attributionDelivered_ = false;
   double startTime_ = 0;
   std::string adid_;
+  std::string installPath_;
   std::unique_ptr<JsonLinesFile> file_;
 };
 

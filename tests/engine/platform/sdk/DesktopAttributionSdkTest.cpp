@@ -1,6 +1,7 @@
 #include "engine/platform/sdk/DesktopAttributionSdk.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -108,25 +109,52 @@ TEST_F(DesktopAttributionSdkTest, CallsBeforeStartAreDropped) {
   EXPECT_FALSE(test::ReadBytes(RecordsPath()).size());
 }
 
-TEST_F(DesktopAttributionSdkTest, TheAdvertisingIdStaysAcrossRunsAndABrokenOneIsReplaced) {
-  std::string first;
-  {
+TEST_F(DesktopAttributionSdkTest, TheInstallKeepsItsIdAndIsAttributedOnceAcrossRuns) {
+  auto run = [&] {
     DesktopAttributionSdk sdk(Options());
     sdk.Start(Config());
-    first = sdk.AdvertisingId();
-  }
+    now += 5;
+    sdk.DeliverCallbacks();
+    return sdk.AdvertisingId();
+  };
+  std::string first = run();
   EXPECT_EQ(first.size(), 32u);
-  DesktopAttributionSdk again(Options());
-  again.Start(Config());
-  EXPECT_EQ(again.AdvertisingId(), first);
+  EXPECT_EQ(attributions.size(), 1u);
+  EXPECT_EQ(run(), first);
+  EXPECT_EQ(attributions.size(), 1u) << "a later run of the same install reports nothing";
+}
 
-  test::WriteBytes(dir / "analytics/attribution_adid.txt", "not an id");
+TEST_F(DesktopAttributionSdkTest, ABrokenInstallFileMakesANewInstall) {
+  const char* broken[] = {"not json", R"({"adid": "short", "attributionReported": true})", R"({"adid": 5})"};
+  for (const char* text : broken) {
+    FileSystem::CreateDirectories(dir / "analytics");
+    test::WriteBytes(dir / "analytics/attribution_install.json", text);
+    attributions.clear();
+    Log::SetStderrEnabled(false);
+    LogCapture log;
+    DesktopAttributionSdk sdk(Options());
+    sdk.Start(Config());
+    now += 5;
+    sdk.DeliverCallbacks();
+    Log::SetStderrEnabled(true);
+    EXPECT_EQ(sdk.AdvertisingId().size(), 32u) << text;
+    EXPECT_EQ(attributions.size(), 1u) << text;
+    EXPECT_TRUE(log.Contains(LogType::Warning, "attribution_install.json")) << text;
+  }
+}
+
+TEST_F(DesktopAttributionSdkTest, WithoutADataFolderEverythingLastsForTheRun) {
+  auto options = Options();
+  options.dataFolder.clear();
   Log::SetStderrEnabled(false);
-  DesktopAttributionSdk repaired(Options());
-  repaired.Start(Config());
+  DesktopAttributionSdk sdk(options);
+  sdk.Start(Config());
   Log::SetStderrEnabled(true);
-  EXPECT_EQ(repaired.AdvertisingId().size(), 32u);
-  EXPECT_NE(repaired.AdvertisingId(), first);
+  now += 5;
+  sdk.DeliverCallbacks();
+  EXPECT_EQ(sdk.AdvertisingId().size(), 32u);
+  EXPECT_EQ(attributions.size(), 1u);
+  EXPECT_EQ(sdk.RecordsPath(), "");
 }
 
 }  // namespace
