@@ -153,10 +153,10 @@ TEST_F(AdjustWrapperTest, TheAttributionCallbackArrivesInTheFrameAndIsLoggedInTe
   EXPECT_TRUE(log.Contains(LogType::Info, "[AttributeionInfo]\n\tAdId: ad\n\tNetwork: Organic\n"));
 
   // A later report replaces it.
-  record.network = "Google Ads";
+  record.network = "Paid Network";
   attributionSdk->ReportAttribution(record);
   RunFrames(1);
-  EXPECT_EQ(adjust->Attribution()->Network, "Google Ads");
+  EXPECT_EQ(adjust->Attribution()->Network, "Paid Network");
 }
 
 TEST_F(AdjustWrapperTest, ACallbackForADestroyedWrapperIsDropped) {

@@ -167,13 +167,13 @@ TEST_F(AnalyticsQueueTest, InitializeQueuesFirstOpenOnlyOnAFirstOpen) {
 
 TEST_F(AnalyticsQueueTest, RevenueAndPurchaseReachBothTheQueueAndTheAttributionReports) {
   queue->SetFirebase(firebase);
-  queue->AddRevenueEvent("interstitial", 0.0125, "AppLovin", "a41b0c82e9d5f6a7", "between_levels");
+  queue->AddRevenueEvent("interstitial", 0.0125, "ExampleNetwork", "a41b0c82e9d5f6a7", "between_levels");
   ASSERT_EQ(attributionSdk->adRevenues.size(), 1u);
   const auto& r = attributionSdk->adRevenues[0];
   EXPECT_EQ(r.source, "applovin_max_sdk");
   EXPECT_EQ(r.currency, "USD");
   EXPECT_EQ(r.revenue, 0.0125);
-  EXPECT_EQ(r.network, "AppLovin");
+  EXPECT_EQ(r.network, "ExampleNetwork");
   EXPECT_EQ(r.adUnit, "a41b0c82e9d5f6a7");
   EXPECT_EQ(r.placement, "between_levels");
   EXPECT_EQ(Callback(attributionSdk->events.back(), "placement"), "interstitial");

@@ -81,7 +81,7 @@ TEST_F(DesktopAttributionSdkTest, RecordsEventsRevenueAndChecks) {
   sdk.TrackEvent({"w8hcqe", std::nullopt, "", {}});
   sdk.TrackEvent({"", std::nullopt, "", {{"event_name", "dv_get_coin"}, {"adid", sdk.AdvertisingId()}}});
   sdk.TrackEvent({"", 1.99, "JPY", {}});
-  sdk.TrackAdRevenue({"applovin_max_sdk", 0.0125, "USD", "AppLovin", "a41b0c82e9d5f6a7", "interstitial"});
+  sdk.TrackAdRevenue({"applovin_max_sdk", 0.0125, "USD", "ExampleNetwork", "a41b0c82e9d5f6a7", "interstitial"});
   sdk.CheckForNewAttStatus();
 
   auto r = Records(RecordsPath());
