@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Dovra::HyperCasual {
 
@@ -91,7 +92,8 @@ void CpiTestKit::OnLevelEnd(bool justLooped) {
                            {Analytics::Param("level_index", saveData_->levelIndex),
                             Analytics::Param("total_play_time", saveData_->totalPlayTime)});
   }
-  saveData_->levelIndex += 1;
+  // Saturates: a record at the largest index must not wrap to a negative one.
+  if (saveData_->levelIndex < std::numeric_limits<int32_t>::max()) saveData_->levelIndex += 1;
   Save();
 }
 

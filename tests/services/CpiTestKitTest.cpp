@@ -143,6 +143,14 @@ TEST_F(CpiTestKitTest, LevelHooksSendWhileTheKitHoldsTheServicesAndAlwaysSave) {
   EXPECT_EQ(kit->state(), CpiTestKit::ServicesReleased);
 }
 
+TEST_F(CpiTestKitTest, TheLevelIndexStopsAtItsLargestValue) {
+  settings->SetString(CpiTestKit::saveDataSettingsKey, R"({"totalPlayTime": 1, "levelIndex": 2147483647})");
+  auto* kit = MakeKit();
+  kit->OnLevelEnd(false);
+  EXPECT_EQ(kit->Record()->levelIndex, 2147483647);
+  EXPECT_EQ(Stored().levelIndex, 2147483647);
+}
+
 TEST_F(CpiTestKitTest, WhileHoldingTheKitDrivesEngagementAndTheQueue) {
   auto* kit = MakeKit();
   RunFrames(1550);  // 31 s
