@@ -1,5 +1,6 @@
 #include "app/Host.h"
 
+#include "app/GameScene.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/audio/Audio.h"
@@ -63,13 +64,14 @@ bool Host::Setup() {
   Assets::SetRoot(resources);
   Template::RegisterLoader();
   AudioClip::RegisterLoaders();
-  RegisterAudioTypes(ComponentRegistry::Instance());
+  RegisterAllTypes();
   if (!options_.headless) Audio::Open();
   Scene::SetActive(&scene_);
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   Log::Info("jetflight {}{}: data in {}", Application::Version(), options_.headless ? " (headless)" : "", dataPath);
+  BuildGameScene(scene_, options_);
   return true;
 }
 

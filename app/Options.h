@@ -14,6 +14,8 @@ struct AppOptions {
   std::optional<uint32_t> seed;
   std::string logLevel = "info";
   std::string logFile;
+  // "Prefix=value" pairs that force an A/B test's value for this run only.
+  std::vector<std::string> abOverrides;
 };
 
 // Parses the arguments. Returns nullopt to go on running; otherwise the exit status the program

@@ -20,7 +20,7 @@ Parsed Parse(std::vector<std::string> args) {
 
 TEST(Options, ReadsEveryOption) {
   auto p = Parse({"--headless", "--frames", "100", "--fixed-dt", "0.02", "--data-dir", "/tmp/x", "--seed", "7",
-                  "--log-level", "warning"});
+                  "--log-level", "warning", "--ab", "Control=3", "--ab", "Coin=5"});
   ASSERT_FALSE(p.status);
   EXPECT_TRUE(p.options.headless);
   EXPECT_EQ(p.options.frames, 100);
@@ -28,6 +28,7 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(p.options.dataDir, "/tmp/x");
   EXPECT_EQ(p.options.seed, 7u);
   EXPECT_EQ(p.options.logLevel, "warning");
+  EXPECT_EQ(p.options.abOverrides, (std::vector<std::string>{"Control=3", "Coin=5"}));
 }
 
 TEST(Options, BadInputExitsWithStatusTwoAndSaysWhy) {
@@ -41,6 +42,7 @@ TEST(Options, BadInputExitsWithStatusTwoAndSaysWhy) {
       {{"--fixed-dt", "0"}, "--fixed-dt"},
       {{"--log-level", "chatty"}, "info, warning, error or exception"},
       {{"--seed"}, "--seed"},
+      {{"--ab", "Control"}, "Prefix=value"},
   };
   for (const auto& c : cases) {
     auto p = Parse(c.args);
