@@ -1,5 +1,7 @@
 #include "app/Host.h"
 
+#include "app/DemoScene.h"
+#include "app/WindowHost.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
@@ -8,6 +10,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/scene/ComponentRegistry.h"
 
 #include <chrono>
 #include <csignal>
@@ -59,7 +63,21 @@ bool Host::Setup() {
   Application::SetDataPath(resources);
   Assets::SetRoot(resources);
   Template::RegisterLoader();
+  RegisterRenderTypes(ComponentRegistry::Instance());
   Scene::SetActive(&scene_);
+
+  if (!options_.headless) {
+    window_ = std::make_unique<WindowHost>(options_, loop_);
+    if (!window_->Ok()) {
+      Log::Error("jetflight: no window; run with --headless to play without one");
+      window_.reset();
+      return false;
+    }
+  } else if (!options_.screenshot.empty()) {
+    Log::Warning("--screenshot needs a window; nothing is written in a headless run");
+  }
+  // Until the game's own scene exists, a test scene shows that everything works.
+  if (scene_.ObjectCount() == 0) BuildDemoScene(scene_);
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -74,11 +92,14 @@ double Host::FrameBudget() const {
 }
 
 int Host::Run() {
-  if (!Setup()) return 1;
+  if (!Setup()) {
+    Shutdown();
+    return 1;
+  }
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
   int64_t frames = 0;
-  while (!quitRequested_) {
+  while (!quitRequested_ && !(window_ && window_->QuitRequested())) {
     auto now = clock::now();
     float measured = std::chrono::duration<float>(now - last).count();
     last = now;
@@ -99,7 +120,9 @@ void Host::Shutdown() {
   if (shutDown_ || !settings_) return;
   shutDown_ = true;
   scene_.BroadcastQuit();
+  if (window_ && !options_.screenshot.empty()) window_->WriteScreenshot(options_.screenshot);
   scene_.Clear();
+  window_.reset();
   engine::Assets::Reset();
   // Saved data last: components may save while they are destroyed.
   engine::FileSystem::WaitForBackgroundWrites();
