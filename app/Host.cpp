@@ -1,6 +1,7 @@
 #include "app/Host.h"
 
 #include "app/DemoScene.h"
+#include "app/ProcessClock.h"
 #include "app/WindowHost.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
@@ -104,7 +105,8 @@ int Host::Run() {
     float measured = std::chrono::duration<float>(now - last).count();
     last = now;
     loop_.RunFrame(measured);
-    ++frames;
+    if (++frames == 1 && !window_)
+      engine::Log::Info("jetflight: first frame done {:.3f} s after process start", SecondsSinceProcessStart());
     if (options_.frames > 0 && frames >= options_.frames) break;
     double budget = FrameBudget();
     if (budget > 0) {

@@ -1,41 +1,13 @@
 #include "app/WindowHost.h"
 
 #include "app/Options.h"
+#include "app/ProcessClock.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/render/GlRenderer.h"
 
 #include <SDL2/SDL.h>
-
-#include <time.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <sstream>
-
-namespace {
-
-// Process start from the kernel's view, so start-up figures include loading and static setup.
-double SecondsSinceProcessStart() {
-  std::ifstream stat("/proc/self/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  auto close = text.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream rest(text.substr(close + 2));
-  std::string field;
-  // Field 22 (start time in clock ticks); fields 3.. follow the closing parenthesis.
-  for (int i = 3; i < 22 && rest >> field; ++i) {
-  }
-  unsigned long long startTicks = 0;
-  if (!(rest >> startTicks)) return 0;
-  timespec now{};
-  clock_gettime(CLOCK_BOOTTIME, &now);
-  double uptime = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-  return uptime - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-}  // namespace
 
 struct WindowHost::RendererHolder {
   engine::GlRenderer renderer;

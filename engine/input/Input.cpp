@@ -120,6 +120,8 @@ Vector2 FromNormalized(float x, float y) {
 }
 
 TouchType TypeOf(SDL_TouchID device) {
+  // SDL knows its devices only while its event system runs (not for synthesized test events).
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) return TouchType::Direct;
   SDL_TouchDeviceType t = SDL_GetTouchDeviceType(device);
   return t == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || t == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE ? TouchType::Indirect
                                                                                             : TouchType::Direct;

@@ -21,6 +21,10 @@
 #include <cmath>
 #include <unordered_map>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#endif
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
@@ -751,10 +755,28 @@ void GlRenderer::Impl::DrawParticles(Camera& cam, const Matrix4x4& vp) {
   glEnable(GL_CULL_FACE);
 }
 
-GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) { impl_->ok = impl_->Init(); }
+namespace {
+// Sanitizer builds only: SDL unloads the GL driver when its window goes, and LeakSanitizer can
+// then no longer name the driver's own leaks, so they cannot be told apart from ours. Keeping the
+// driver's libraries mapped until exit lets a suppression file name exactly those libraries.
+void KeepGlDriverLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+  for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libglapi.so.0", "libgbm.so.1", "libLLVM-15.so.1",
+                          "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+    dlopen(lib, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+}  // namespace
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
+  KeepGlDriverLoaded();
+  impl_->ok = impl_->Init();
+}
 GlRenderer::~GlRenderer() = default;
 bool GlRenderer::Ok() const { return impl_->ok; }
 const RenderStats& GlRenderer::Stats() const { return impl_->stats; }
+
+void GlRenderer::Finish() { glFinish(); }
 
 std::string GlRenderer::DriverName() const {
   auto text = [](GLenum name) {

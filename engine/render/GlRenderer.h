@@ -33,6 +33,8 @@ class GlRenderer {
   // Draws a frame into the window framebuffer of this size in pixels.
   void Render(int windowWidth, int windowHeight);
   const RenderStats& Stats() const;
+  // Blocks until the GPU has finished the frames given so far (benchmarks time whole frames).
+  void Finish();
   // "OpenGL ES 3.2 Mesa ... on llvmpipe ..." for the log.
   std::string DriverName() const;
 

@@ -47,7 +47,6 @@ class ScreenshotTest : public testing::SceneFixture {
   static void TearDownTestSuite() {
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   void SetUp() override {
     Application::SetScreen(ScreenInfo{});
