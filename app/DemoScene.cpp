@@ -85,8 +85,10 @@ void BuildDemoScene(Scene& scene) {
   sun->transform()->SetRotation(Euler(50, -30, 0));
   sun->AddComponent<Light>();
 
-  MeshObject(scene, "Ground", MeshFactory::Builtin("Plane"), Lit(Color(0.55f, 0.62f, 0.5f), 0.0f), {0, 0, 60},
-         {6, 1, 16});
+  GameObject* ground = MeshObject(scene, "Ground", MeshFactory::Builtin("Plane"), Lit(Color(0.55f, 0.62f, 0.5f), 0.0f),
+                                  {0, 0, 60}, {6, 1, 16});
+  // The floor only receives: as a caster it would fill the whole shadow map for nothing.
+  ground->GetComponent<MeshRenderer>()->castShadows = false;
 
   // Boxes along both sides of the course, in four shared materials so they batch.
   std::shared_ptr<Material> boxMats[] = {Lit(Color(0.85f, 0.35f, 0.3f)), Lit(Color(0.3f, 0.55f, 0.85f)),

@@ -129,7 +129,7 @@ struct DrawItem {
 
 struct GlRenderer::Impl {
   bool ok = false;
-  Program lit, litShadowed, unlit, sky, particle, depth;
+  Program lit, litShadowed, unlit, sky, particle, depth, stretch;
   std::unordered_map<uint64_t, GpuMesh> meshes;
   std::unordered_map<uint64_t, GpuTexture> textures;
   GLuint whiteTexture = 0;
@@ -158,7 +158,8 @@ struct GlRenderer::Impl {
   bool Init() {
     bool built = Build(lit, gl::LitSource(false)) && Build(litShadowed, gl::LitSource(true)) &&
                  Build(unlit, gl::UnlitSource()) && Build(sky, gl::SkySource()) &&
-                 Build(particle, gl::ParticleSource()) && Build(depth, gl::DepthSource());
+                 Build(particle, gl::ParticleSource()) && Build(depth, gl::DepthSource()) &&
+                 Build(stretch, gl::StretchSource());
     if (!built) return false;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -193,7 +194,7 @@ struct GlRenderer::Impl {
   ~Impl() {
     for (auto& [_, m] : meshes) FreeMesh(m);
     for (auto& [_, t] : textures) glDeleteTextures(1, &t.id);
-    for (Program* p : {&lit, &litShadowed, &unlit, &sky, &particle, &depth})
+    for (Program* p : {&lit, &litShadowed, &unlit, &sky, &particle, &depth, &stretch})
       if (p->id) glDeleteProgram(p->id);
     scene.Release();
     resolve.Release();
@@ -373,6 +374,28 @@ struct GlRenderer::Impl {
   }
 
   void Render(int windowW, int windowH);
+  // Copies the resolved image onto `fbo` of the given size: a plain copy at the same size, else a
+  // linear stretch drawn as a textured triangle (a scaling blit is far slower in software).
+  void StretchTo(GLuint fbo, int w, int h) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolve.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+    glViewport(0, 0, w, h);
+    if (resolve.width == w && resolve.height == h) {
+      glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_BLEND);
+      glDisable(GL_CULL_FACE);
+      glUseProgram(stretch.id);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, resolve.color);
+      glUniform1i(stretch.Loc("uImage"), 0);
+      glBindVertexArray(emptyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      ++stats.drawCalls;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   void ShadowPass(const std::vector<ShadowCascade>& cascades, int tile, std::vector<Vector4>& tiles);
   void DrawOpaque(std::vector<DrawItem>& items, Camera& cam, const Matrix4x4& vp, Light* light,
                   const std::vector<ShadowCascade>& cascades, const std::vector<Vector4>& tiles, float shadowDistance);
@@ -523,12 +546,7 @@ void GlRenderer::Impl::Render(int windowW, int windowH) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve.fbo);
     glBlitFramebuffer(0, 0, rw, rh, 0, 0, rw, rh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolve.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glViewport(0, 0, windowW, windowH);
-  glBlitFramebuffer(0, 0, rw, rh, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT,
-                    rw == windowW && rh == windowH ? GL_NEAREST : GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  StretchTo(0, windowW, windowH);
   glBindVertexArray(0);
   hasFrame = true;
 }
@@ -624,7 +642,6 @@ void GlRenderer::Impl::SetSurfaceUniforms(Program& p, const Material& m, Camera&
   (void)shadowDistance;
   Vector3 fwd = cam.transform()->Forward();
   glUniform3f(p.Loc("uCameraForward"), fwd.x, fwd.y, fwd.z);
-  glUniform2f(p.Loc("uShadowTexel"), 1.0f / shadowWidth, 1.0f / shadowHeight);
   glUniform1f(p.Loc("uShadowStrength"), math::Clamp01(light->shadowStrength));
   float bias[2] = {cascades[0].texelWorldSize * light->shadowBias,
                    (cascades.size() > 1 ? cascades[1] : cascades[0]).texelWorldSize * light->shadowBias};
@@ -799,11 +816,7 @@ bool GlRenderer::ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& heig
   // The window's back buffer is undefined after a swap: stretch the kept image again.
   if (d.readback.width != width || d.readback.height != height || !d.readback.fbo)
     if (!d.readback.Make(width, height, 0, true, false)) return false;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.resolve.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.readback.fbo);
-  bool same = d.resolve.width == width && d.resolve.height == height;
-  glBlitFramebuffer(0, 0, d.resolve.width, d.resolve.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                    same ? GL_NEAREST : GL_LINEAR);
+  d.StretchTo(d.readback.fbo, width, height);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, d.readback.fbo);
   std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

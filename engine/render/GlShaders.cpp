@@ -74,7 +74,6 @@ uniform mat4 uShadowMatrix[2];
 uniform vec4 uShadowTile[2];  // scale xy, offset zw inside the atlas
 uniform vec2 uShadowSplits;   // far distance of cascade 0 and 1
 uniform vec3 uCameraForward;
-uniform vec2 uShadowTexel;
 uniform float uShadowStrength;
 uniform float uShadowBias[2];
 uniform int uCascadeCount;
@@ -91,10 +90,8 @@ float Shadow(vec3 normal, float ndotl) {
   vec3 uvz = s.xyz / s.w * 0.5 + 0.5;
   if (uvz.z >= 1.0) return 1.0;
   vec4 tile = uShadowTile[c];
-  vec2 o = uShadowTexel * 0.5 / tile.xy;
-  float lit = ShadowTap(uvz.xy + vec2(-o.x, -o.y), uvz.z, tile) + ShadowTap(uvz.xy + vec2(o.x, -o.y), uvz.z, tile) +
-              ShadowTap(uvz.xy + vec2(-o.x, o.y), uvz.z, tile) + ShadowTap(uvz.xy + vec2(o.x, o.y), uvz.z, tile);
-  lit *= 0.25;
+  // One tap: the linear comparison filter already blends the four nearest texels (2x2 PCF).
+  float lit = ShadowTap(uvz.xy, uvz.z, tile);
   // Fade out over the last tenth of the shadow distance instead of ending in a hard line.
   float fade = clamp((uShadowSplits.y - viewDepth) / (0.1 * uShadowSplits.y), 0.0, 1.0);
   return mix(1.0, mix(1.0, lit, uShadowStrength), fade);
@@ -222,6 +219,24 @@ void main() {
           R"(#version 300 es
 precision mediump float;
 void main() {}
+)"};
+}
+
+ProgramSource StretchSource() {
+  return {"stretch", R"(#version 300 es
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)",
+          R"(#version 300 es
+precision mediump float;
+uniform sampler2D uImage;
+in vec2 vUv;
+out vec4 fragColor;
+void main() { fragColor = texture(uImage, vUv); }
 )"};
 }
 

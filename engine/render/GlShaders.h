@@ -30,6 +30,7 @@ ProgramSource UnlitSource();
 ProgramSource SkySource();
 ProgramSource ParticleSource();
 ProgramSource DepthSource();
+ProgramSource StretchSource();
 
 // Compiles and links; 0 with `error` set on failure (the GL info log).
 GLuint BuildProgram(const ProgramSource& source, std::string& error);
