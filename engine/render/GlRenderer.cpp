@@ -23,6 +23,7 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
+#include <link.h>
 #endif
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -773,14 +774,20 @@ void GlRenderer::Impl::DrawParticles(Camera& cam, const Matrix4x4& vp) {
 }
 
 namespace {
-// Sanitizer builds only: SDL unloads the GL driver when its window goes, and LeakSanitizer can
-// then no longer name the driver's own leaks, so they cannot be told apart from ours. Keeping the
-// driver's libraries mapped until exit lets a suppression file name exactly those libraries.
+// Sanitizer builds only: SDL unloads the GL driver stack when its window goes, and LeakSanitizer
+// then can neither name the driver's own never-freed allocations nor safely scan the thread-local
+// storage those libraries had (it crashes on it). Every shared library loaded by the time a
+// renderer exists (the driver stack SDL opened included) is therefore kept mapped until exit.
 void KeepGlDriverLoaded() {
 #if defined(__SANITIZE_ADDRESS__)
-  for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libglapi.so.0", "libgbm.so.1", "libLLVM-15.so.1",
-                          "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-    dlopen(lib, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  std::vector<std::string> names;  // collected first: no dlopen inside the loader's iteration
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        if (info->dlpi_name && info->dlpi_name[0]) static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  for (const auto& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 #endif
 }
 }  // namespace

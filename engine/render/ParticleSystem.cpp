@@ -6,11 +6,15 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
+#include <atomic>
+
 namespace engine {
 
 void ParticleSystem::Awake() {
-  // Each system gets its own stream so effects never draw from the game's shared generator.
-  SetRandomSeed(reinterpret_cast<uintptr_t>(this) * 0x9E3779B97F4A7C15ull);
+  // Each system gets its own stream so effects never draw from the game's shared generator; the
+  // seeds follow creation order, so a deterministic run looks the same every time.
+  static std::atomic<uint64_t> created{0};
+  SetRandomSeed((++created) * 0x9E3779B97F4A7C15ull);
   if (playOnAwake) Play();
 }
 

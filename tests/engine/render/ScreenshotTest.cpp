@@ -7,6 +7,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderPipelineAsset.h"
 #include "engine/render/RenderSettings.h"
 #include "support/SceneFixture.h"
@@ -16,8 +17,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
+#include <fstream>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -47,6 +48,7 @@ class ScreenshotTest : public testing::SceneFixture {
   static void TearDownTestSuite() {
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   void SetUp() override {
     Application::SetScreen(ScreenInfo{});
@@ -244,15 +246,111 @@ TEST_F(ScreenshotTest, PngHoldsTheFrameTopRowFirst) {
   Render();
   auto file = std::filesystem::temp_directory_path() / ("jetflight-shot-" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(WritePng(file.string(), image, w, h));
-  int pw = 0, ph = 0, n = 0;
-  stbi_uc* png = stbi_load(file.string().c_str(), &pw, &ph, &n, 4);
-  ASSERT_NE(png, nullptr);
-  EXPECT_EQ(pw, kWidth);
-  EXPECT_EQ(ph, kHeight);
+  std::ifstream in(file, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  auto png = Texture::Decode(bytes, error);
+  ASSERT_TRUE(png) << error;
+  EXPECT_EQ(png->Width(), kWidth);
+  EXPECT_EQ(png->Height(), kHeight);
   // First row of the file is the top of the screen: the deep sky colour.
-  EXPECT_GT(png[2], png[0] + 60);
-  stbi_image_free(png);
+  EXPECT_GT(png->Pixels()[2], png->Pixels()[0] + 60);
   std::filesystem::remove(file);
+  // Something that is not an image is refused with a reason.
+  EXPECT_EQ(Texture::Decode({1, 2, 3, 4}, error), nullptr);
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A flat-on quad filling the middle of the view, drawn with `material`, over black.
+class SurfaceTest : public ScreenshotTest {
+ protected:
+  Camera* FlatView() {
+    Camera* cam = AddCamera();
+    cam->clearFlags = Camera::ClearFlags::SolidColor;
+    cam->backgroundColor = Color(0, 0, 0);
+    cam->transform()->SetPosition({0, 0, -6});
+    cam->transform()->SetRotation(Identity());
+    RenderSettings::fog = false;
+    pipeline->mainLightShadowmapResolution = 0;
+    return cam;
+  }
+  MeshRenderer* Quad(const std::shared_ptr<Material>& m, float z = 0) {
+    MeshRenderer* r = Add("Quad", Color(), {0, 0, z}, {2, 2, 1});
+    r->SetSharedMaterial(m);
+    return r;
+  }
+};
+
+TEST_F(SurfaceTest, TextureOffsetAndGrayScaleReachThePixels) {
+  FlatView();
+  // Left half red, right half green, wide enough that filtering leaves the halves pure.
+  std::vector<uint8_t> px;
+  for (int i = 0; i < 8; ++i) px.insert(px.end(), {uint8_t(i < 4 ? 255 : 0), uint8_t(i < 4 ? 0 : 255), 0, 255});
+  auto tex = std::make_shared<Texture>(8, 1, px);
+  auto m = std::make_shared<Material>(ShaderKind::Unlit);
+  m->SetMainTexture(tex);
+  Quad(m);
+  Render();
+  Pixel left = At(kWidth / 2 - 90, kHeight / 2), right = At(kWidth / 2 + 90, kHeight / 2);
+  EXPECT_GT(left.r, 200);
+  EXPECT_LT(left.g, 60);
+  EXPECT_GT(right.g, 200);
+  EXPECT_LT(right.r, 60);
+
+  m->SetMainTextureOffset({0.5f, 0});  // shifts the image by half: the sides swap
+  Render();
+  EXPECT_GT(At(kWidth / 2 - 90, kHeight / 2).g, 200);
+
+  m->SetFloat("_GrayScale", 1);
+  Render();
+  Pixel gray = At(kWidth / 2 - 90, kHeight / 2);
+  EXPECT_NEAR(gray.r, gray.g, 3);
+  EXPECT_NEAR(gray.g, gray.b, 3);
+  EXPECT_GT(gray.r, 100);
+}
+
+TEST_F(SurfaceTest, AdditiveAndTransparentBlendOverWhatIsBehind) {
+  FlatView();
+  Quad(std::make_shared<Material>(ShaderKind::Unlit, Color(0.5f, 0, 0)), 1);
+  MeshRenderer* front = Quad(std::make_shared<Material>(ShaderKind::Additive, Color(0, 0.5f, 0)), 0);
+  Render();
+  Pixel added = At(kWidth / 2, kHeight / 2);
+  EXPECT_GT(added.r, 100);  // the red behind still shows
+  EXPECT_GT(added.g, 100);  // with the green added on top
+
+  front->SetSharedMaterial(std::make_shared<Material>(ShaderKind::Transparent, Color(0, 0, 1, 0.5f)));
+  Render();
+  Pixel mixed = At(kWidth / 2, kHeight / 2);
+  EXPECT_GT(mixed.r, 40);
+  EXPECT_GT(mixed.b, 40);
+}
+
+TEST_F(SurfaceTest, ParticlesDrawWhereTheyAre) {
+  FlatView();
+  GameObject* go = scene.CreateObject("flame");
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->Stop(true);
+  ps->startSpeed = 0;
+  ps->startSize = 1.0f;
+  ps->startLifetime = 5;
+  ps->colorOverLifetime = {{0, Color(1, 0.6f, 0.2f, 1)}};
+  ps->Emit(5);
+  Render();
+  EXPECT_GT(renderer->Stats().particles, 0);
+  Pixel centre = At(kWidth / 2, kHeight / 2);
+  EXPECT_GT(centre.r, 150);
+  EXPECT_LT(At(20, 20).r, 10);  // black away from the particles
+  go->transform()->SetPosition({0, 0, -10});  // behind the camera: culled
+  ps->Clear();
+  ps->Emit(5);
+  Render();
+  EXPECT_EQ(renderer->Stats().particles, 0);
 }
 
 }  // namespace
