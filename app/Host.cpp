@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSystem.h"
@@ -74,8 +75,10 @@ bool Host::Setup() {
       window_.reset();
       return false;
     }
-  } else if (!options_.screenshot.empty()) {
-    Log::Warning("--screenshot needs a window; nothing is written in a headless run");
+  } else {
+    // No window feeds input, but injected input (tests, autopilot) still needs its frames.
+    loop_.AddHook(FrameLoop::Stage::PollEvents, [] { Input::BeginFrame(); });
+    if (!options_.screenshot.empty()) Log::Warning("--screenshot needs a window; nothing is written in a headless run");
   }
   // Until the game's own scene exists, a test scene shows that everything works.
   if (scene_.ObjectCount() == 0) BuildDemoScene(scene_);

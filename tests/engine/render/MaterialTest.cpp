@@ -4,6 +4,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderPipelineAsset.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "support/SceneFixture.h"
@@ -108,6 +109,43 @@ TEST_F(MaterialTest, BadMaterialsNameTheProblemAndLoadAsNothing) {
   }
   LogCapture log;
   EXPECT_EQ(Build(R"({"components": [{"type": "MeshRenderer", "fields": {"mesh": "builtin:Teapot"}}]})"), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(MaterialTest, MeshAndPipelineAssetsLoadFromJsonFiles) {
+  std::filesystem::create_directories(root / "Meshes");
+  Write("Meshes/Tri.mesh.json", R"({"vertices": [0,0,0, 1,0,0, 0,1,0], "indices": [0,1,2]})");
+  Write("Meshes/Broken.mesh.json", R"({"vertices": [0,0,0], "indices": [0,1,2]})");
+  GameObject* go = Build(R"({"components": [{"type": "MeshRenderer", "fields": {"mesh": "Meshes/Tri"}}]})");
+  ASSERT_TRUE(go);
+  EXPECT_EQ(go->GetComponent<MeshRenderer>()->GetMesh()->VertexCount(), 3);
+  {
+    LogCapture log;
+    EXPECT_EQ(Assets::Load<Mesh>("Meshes/Broken"), nullptr);
+    EXPECT_TRUE(log.Contains(LogType::Error, "out of range"));
+  }
+
+  std::filesystem::create_directories(root / "Quality");
+  Write("Quality/High.pipeline.json", R"({"mainLightShadowmapResolution": 4096, "msaaSampleCount": 4,
+      "shadowCascadeCount": 2, "shadowDistance": 256, "renderScale": 1, "supportsCameraOpaqueTexture": true})");
+  Write("Quality/Bad.pipeline.json", R"({"msaaSampleCount": "four"})");
+  auto high = Assets::Load<RenderPipelineAsset>("Quality/High");
+  ASSERT_TRUE(high);
+  EXPECT_EQ(high->mainLightShadowmapResolution, 4096);
+  EXPECT_EQ(high->shadowCascadeCount, 2);
+  EXPECT_TRUE(high->supportsCameraOpaqueTexture);
+  LogCapture log;
+  EXPECT_EQ(Assets::Load<RenderPipelineAsset>("Quality/Bad"), nullptr);
+  EXPECT_TRUE(log.Contains(LogType::Error, "msaaSampleCount"));
+  // Without a current pipeline there is always a default one.
+  QualitySettings::SetRenderPipeline(nullptr);
+  ASSERT_TRUE(QualitySettings::RenderPipeline());
+  EXPECT_EQ(QualitySettings::RenderPipeline()->msaaSampleCount, 1);
 }
 
 }  // namespace
