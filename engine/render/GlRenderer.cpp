@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
+#include "engine/render/GlResources.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -26,9 +27,6 @@
 #include <link.h>
 #endif
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-
 namespace engine {
 
 namespace {
@@ -37,86 +35,6 @@ namespace {
 Vector3 Linear(const Color& c) {
   return {std::pow(std::max(c.r, 0.0f), 2.2f), std::pow(std::max(c.g, 0.0f), 2.2f), std::pow(std::max(c.b, 0.0f), 2.2f)};
 }
-
-struct GpuMesh {
-  GLuint vao = 0, vbo = 0, ibo = 0;
-  GLsizei indexCount = 0;
-  uint64_t version = ~0ull;
-  int64_t lastUsed = 0;
-};
-
-struct GpuTexture {
-  GLuint id = 0;
-  int64_t lastUsed = 0;
-};
-
-// Per-instance data: the model matrix and the normal matrix (inverse transpose of its 3x3).
-struct InstanceData {
-  float model[16];
-  float normal[9];
-};
-constexpr GLsizei kInstanceStride = sizeof(InstanceData);
-
-struct Program {
-  GLuint id = 0;
-  std::unordered_map<std::string, GLint> locations;
-  GLint Loc(const char* name) {
-    auto it = locations.find(name);
-    if (it != locations.end()) return it->second;
-    GLint l = glGetUniformLocation(id, name);
-    locations.emplace(name, l);
-    return l;
-  }
-};
-
-// A colour target (texture or multisampled renderbuffer) with depth.
-struct Target {
-  GLuint fbo = 0, color = 0, depth = 0;
-  int width = 0, height = 0, samples = 0;
-  bool isTexture = false;
-  void Release() {
-    if (fbo) glDeleteFramebuffers(1, &fbo);
-    if (isTexture && color) glDeleteTextures(1, &color);
-    if (!isTexture && color) glDeleteRenderbuffers(1, &color);
-    if (depth) glDeleteRenderbuffers(1, &depth);
-    *this = {};
-  }
-  bool Make(int w, int h, int wantSamples, bool texture, bool withDepth) {
-    Release();
-    width = w;
-    height = h;
-    isTexture = texture;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    if (texture) {
-      glGenTextures(1, &color);
-      glBindTexture(GL_TEXTURE_2D, color);
-      glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w, h);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    } else {
-      glGenRenderbuffers(1, &color);
-      glBindRenderbuffer(GL_RENDERBUFFER, color);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, wantSamples, GL_RGBA8, w, h);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-      GLint got = 0;
-      glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
-      samples = got;
-    }
-    if (withDepth) {
-      glGenRenderbuffers(1, &depth);
-      glBindRenderbuffer(GL_RENDERBUFFER, depth);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, texture ? 0 : wantSamples, GL_DEPTH_COMPONENT24, w, h);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    }
-    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (!ok) Log::Error("renderer: cannot make a {}x{} render target with {} samples", w, h, wantSamples);
-    return ok;
-  }
-};
 
 struct DrawItem {
   MeshRenderer* renderer;
@@ -130,16 +48,13 @@ struct DrawItem {
 
 struct GlRenderer::Impl {
   bool ok = false;
-  Program lit, litShadowed, unlit, sky, particle, depth, stretch;
-  std::unordered_map<uint64_t, GpuMesh> meshes;
-  std::unordered_map<uint64_t, GpuTexture> textures;
-  GLuint whiteTexture = 0;
-  GLuint instanceBuffer = 0;
-  GLsizeiptr instanceCapacity = 0;
+  gl::Program lit, litShadowed, unlit, sky, particle, depth, stretch;
+  std::unique_ptr<gl::GpuCache> cache;
+  std::unique_ptr<gl::InstanceStream> stream;
   GLuint emptyVao = 0;
   GLuint particleVao = 0, particleCorners = 0, particleBuffer = 0;
   GLsizeiptr particleCapacity = 0;
-  Target scene, resolve, opaqueCopy, readback;
+  gl::Target scene, resolve, opaqueCopy, readback;
   int msaaWanted = -1;
   GLuint shadowMap = 0, shadowFbo = 0;
   int shadowWidth = 0, shadowHeight = 0;
@@ -147,9 +62,9 @@ struct GlRenderer::Impl {
   bool hasFrame = false;
   int lastWindowW = 0, lastWindowH = 0;
   int maxSamples = 0;
-  std::vector<InstanceData> instances;
+  std::vector<gl::InstanceData> instances;
 
-  bool Build(Program& p, const gl::ProgramSource& src) {
+  bool Build(gl::Program& p, const gl::ProgramSource& src) {
     std::string error;
     p.id = gl::BuildProgram(src, error);
     if (!p.id) Log::Error("renderer: shader {} does not build: {}", src.name, error);
@@ -163,13 +78,8 @@ struct GlRenderer::Impl {
                  Build(stretch, gl::StretchSource());
     if (!built) return false;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &whiteTexture);
-    glBindTexture(GL_TEXTURE_2D, whiteTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glGenBuffers(1, &instanceBuffer);
+    cache = std::make_unique<gl::GpuCache>();
+    stream = std::make_unique<gl::InstanceStream>();
     glGenVertexArrays(1, &emptyVao);
 
     const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
@@ -193,9 +103,9 @@ struct GlRenderer::Impl {
   }
 
   ~Impl() {
-    for (auto& [_, m] : meshes) FreeMesh(m);
-    for (auto& [_, t] : textures) glDeleteTextures(1, &t.id);
-    for (Program* p : {&lit, &litShadowed, &unlit, &sky, &particle, &depth, &stretch})
+    cache.reset();
+    stream.reset();
+    for (gl::Program* p : {&lit, &litShadowed, &unlit, &sky, &particle, &depth, &stretch})
       if (p->id) glDeleteProgram(p->id);
     scene.Release();
     resolve.Release();
@@ -203,131 +113,14 @@ struct GlRenderer::Impl {
     readback.Release();
     if (shadowMap) glDeleteTextures(1, &shadowMap);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-    GLuint buffers[] = {instanceBuffer, particleCorners, particleBuffer};
-    glDeleteBuffers(3, buffers);
+    GLuint buffers[] = {particleCorners, particleBuffer};
+    glDeleteBuffers(2, buffers);
     GLuint vaos[] = {emptyVao, particleVao};
     glDeleteVertexArrays(2, vaos);
-    if (whiteTexture) glDeleteTextures(1, &whiteTexture);
   }
 
-  static void FreeMesh(GpuMesh& m) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ibo);
-  }
-
-  GpuMesh& Upload(const Mesh& mesh) {
-    GpuMesh& g = meshes[mesh.Id()];
-    g.lastUsed = Time::FrameCount();
-    if (g.version == mesh.DataVersion()) return g;
-    if (!g.vao) {
-      glGenVertexArrays(1, &g.vao);
-      glGenBuffers(1, &g.vbo);
-      glGenBuffers(1, &g.ibo);
-    }
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(Vertex)),
-                 mesh.Vertices().data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(gl::kPosition);
-    glVertexAttribPointer(gl::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(gl::kNormal);
-    glVertexAttribPointer(gl::kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(gl::kColor);
-    glVertexAttribPointer(gl::kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, color)));
-    glEnableVertexAttribArray(gl::kUv);
-    glVertexAttribPointer(gl::kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
-                 mesh.Indices().data(), GL_STATIC_DRAW);
-    for (GLuint a = 0; a < 7; ++a) {
-      glEnableVertexAttribArray(gl::kModel0 + a);
-      glVertexAttribDivisor(gl::kModel0 + a, 1);
-    }
-    glBindVertexArray(0);
-    g.indexCount = static_cast<GLsizei>(mesh.Indices().size());
-    g.version = mesh.DataVersion();
-    return g;
-  }
-
-  GLuint TextureOf(const Texture* t) {
-    if (!t || t->Width() <= 0 || t->Height() <= 0) return whiteTexture;
-    GpuTexture& g = textures[t->Id()];
-    g.lastUsed = Time::FrameCount();
-    if (g.id) return g.id;
-    glGenTextures(1, &g.id);
-    glBindTexture(GL_TEXTURE_2D, g.id);
-    // Image rows come top first; GL's first row is the bottom one.
-    size_t row = static_cast<size_t>(t->Width()) * 4;
-    std::vector<uint8_t> flipped(t->Pixels().size());
-    for (int y = 0; y < t->Height(); ++y)
-      std::copy_n(t->Pixels().data() + row * (t->Height() - 1 - y), row, flipped.data() + row * y);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 flipped.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    return g.id;
-  }
-
-  // GPU copies of meshes and textures nobody drew for a while are most likely freed assets.
-  void PruneCaches() {
-    int64_t now = Time::FrameCount();
-    if (now % 120 != 0) return;
-    for (auto it = meshes.begin(); it != meshes.end();) {
-      if (now - it->second.lastUsed > 240) {
-        FreeMesh(it->second);
-        it = meshes.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    for (auto it = textures.begin(); it != textures.end();) {
-      if (now - it->second.lastUsed > 240) {
-        glDeleteTextures(1, &it->second.id);
-        it = textures.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
-
-  // Streams the instances of one batch and points the mesh's instance attributes at them.
-  void BindInstances(const GpuMesh& g, const InstanceData* data, size_t count, GLintptr& offset) {
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    GLsizeiptr bytes = static_cast<GLsizeiptr>(count * sizeof(InstanceData));
-    glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, data);
-    for (GLuint c = 0; c < 4; ++c)
-      glVertexAttribPointer(gl::kModel0 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
-                            reinterpret_cast<void*>(offset + c * 4 * sizeof(float)));
-    for (GLuint c = 0; c < 3; ++c)
-      glVertexAttribPointer(gl::kNormal0 + c, 3, GL_FLOAT, GL_FALSE, kInstanceStride,
-                            reinterpret_cast<void*>(offset + (16 + c * 3) * sizeof(float)));
-    offset += bytes;
-  }
-
-  void ReserveInstances(size_t count) {
-    GLsizeiptr bytes = static_cast<GLsizeiptr>(count * sizeof(InstanceData));
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    if (bytes > instanceCapacity) instanceCapacity = std::max<GLsizeiptr>(bytes, instanceCapacity * 2);
-    // Orphaning each frame lets the driver hand out fresh memory instead of waiting on the GPU.
-    glBufferData(GL_ARRAY_BUFFER, std::max<GLsizeiptr>(instanceCapacity, 1), nullptr, GL_STREAM_DRAW);
-  }
-
-  static InstanceData MakeInstance(const Matrix4x4& model) {
-    InstanceData d;
-    std::copy_n(&model[0][0], 16, d.model);
-    glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(model)));
-    std::copy_n(&n[0][0], 9, d.normal);
-    return d;
-  }
+  gl::GpuMesh& Upload(const Mesh& mesh) { return cache->Mesh(mesh, Time::FrameCount()); }
+  GLuint TextureOf(const Texture* t) { return cache->Texture(t, Time::FrameCount()); }
 
   bool EnsureTargets(int w, int h, int samples, bool opaqueTexture) {
     bool ok = true;
@@ -400,7 +193,7 @@ struct GlRenderer::Impl {
   void ShadowPass(const std::vector<ShadowCascade>& cascades, int tile, std::vector<Vector4>& tiles);
   void DrawOpaque(std::vector<DrawItem>& items, Camera& cam, const Matrix4x4& vp, Light* light,
                   const std::vector<ShadowCascade>& cascades, const std::vector<Vector4>& tiles, float shadowDistance);
-  void SetSurfaceUniforms(Program& p, const Material& m, Camera& cam, const Matrix4x4& vp, Light* light,
+  void SetSurfaceUniforms(gl::Program& p, const Material& m, Camera& cam, const Matrix4x4& vp, Light* light,
                           const std::vector<ShadowCascade>& cascades, const std::vector<Vector4>& tiles,
                           float shadowDistance, bool shadows);
   void DrawSky(Camera& cam, const Matrix4x4& vp);
@@ -414,7 +207,7 @@ struct GlRenderer::Impl {
 
 void GlRenderer::Impl::Render(int windowW, int windowH) {
   stats = {};
-  PruneCaches();
+  cache->Prune(Time::FrameCount());
   auto pipeline = QualitySettings::RenderPipeline();
   lastWindowW = windowW;
   lastWindowH = windowH;
@@ -431,7 +224,7 @@ void GlRenderer::Impl::Render(int windowW, int windowH) {
   stats.msaaSamples = samples > 0 ? scene.samples : 0;
 
   Camera* cam = Camera::Main();
-  const Target& drawTarget = samples > 0 ? scene : resolve;
+  const gl::Target& drawTarget = samples > 0 ? scene : resolve;
   glBindFramebuffer(GL_FRAMEBUFFER, drawTarget.fbo);
   glViewport(0, 0, rw, rh);
   glDepthMask(GL_TRUE);
@@ -521,18 +314,17 @@ void GlRenderer::Impl::Render(int windowW, int windowH) {
     glDepthMask(GL_FALSE);
     for (auto& item : transparent) {
       bool additive = item.material->Shader() == ShaderKind::Additive;
-      Program& p = additive ? unlit : lit;
+      gl::Program& p = additive ? unlit : lit;
       glUseProgram(p.id);
       if (additive)
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
       else
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       SetSurfaceUniforms(p, *item.material, *cam, vp, light, cascades, tiles, pipeline->shadowDistance, false);
-      GpuMesh& g = Upload(*item.mesh);
-      ReserveInstances(1);
-      InstanceData d = MakeInstance(item.model);
-      GLintptr offset = 0;
-      BindInstances(g, &d, 1, offset);
+      gl::GpuMesh& g = Upload(*item.mesh);
+      stream->Begin(1);
+      gl::InstanceData d = gl::InstanceData::From(item.model);
+      stream->Bind(g, &d, 1);
       glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, 1);
       ++stats.drawCalls;
       stats.triangles += g.indexCount / 3;
@@ -579,8 +371,7 @@ void GlRenderer::Impl::ShadowPass(const std::vector<ShadowCascade>& cascades, in
   }
   size_t total = 0;
   for (auto& [_, list] : byMesh) total += list.size();
-  ReserveInstances(total * cascades.size());
-  GLintptr offset = 0;
+  stream->Begin(total * cascades.size());
   for (size_t c = 0; c < cascades.size(); ++c) {
     int x = static_cast<int>(c) * tile;
     glViewport(x, 0, tile, tile);
@@ -591,10 +382,10 @@ void GlRenderer::Impl::ShadowPass(const std::vector<ShadowCascade>& cascades, in
     for (Mesh* mesh : order) {
       instances.clear();
       for (const Matrix4x4& m : byMesh[mesh])
-        if (f.Intersects(mesh->GetBounds().Transformed(m))) instances.push_back(MakeInstance(m));
+        if (f.Intersects(mesh->GetBounds().Transformed(m))) instances.push_back(gl::InstanceData::From(m));
       if (instances.empty()) continue;
-      GpuMesh& g = Upload(*mesh);
-      BindInstances(g, instances.data(), instances.size(), offset);
+      gl::GpuMesh& g = Upload(*mesh);
+      stream->Bind(g, instances.data(), instances.size());
       glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                               static_cast<GLsizei>(instances.size()));
       ++stats.drawCalls;
@@ -604,7 +395,7 @@ void GlRenderer::Impl::ShadowPass(const std::vector<ShadowCascade>& cascades, in
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::Impl::SetSurfaceUniforms(Program& p, const Material& m, Camera& cam, const Matrix4x4& vp,
+void GlRenderer::Impl::SetSurfaceUniforms(gl::Program& p, const Material& m, Camera& cam, const Matrix4x4& vp,
                                           Light* light, const std::vector<ShadowCascade>& cascades,
                                           const std::vector<Vector4>& tiles, float shadowDistance, bool shadows) {
   glUniformMatrix4fv(p.Loc("uViewProjection"), 1, GL_FALSE, &vp[0][0]);
@@ -659,29 +450,28 @@ void GlRenderer::Impl::DrawOpaque(std::vector<DrawItem>& items, Camera& cam, con
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     return a.renderer->receiveShadows < b.renderer->receiveShadows;
   });
-  ReserveInstances(items.size());
-  GLintptr offset = 0;
+  stream->Begin(items.size());
   Material* boundMaterial = nullptr;
-  Program* boundProgram = nullptr;
+  gl::Program* boundProgram = nullptr;
   for (size_t i = 0; i < items.size();) {
     size_t j = i;
     instances.clear();
     while (j < items.size() && items[j].material == items[i].material && items[j].mesh == items[i].mesh &&
            items[j].renderer->receiveShadows == items[i].renderer->receiveShadows) {
-      instances.push_back(MakeInstance(items[j].model));
+      instances.push_back(gl::InstanceData::From(items[j].model));
       ++j;
     }
     Material& m = *items[i].material;
     bool shadows = !cascades.empty() && items[i].renderer->receiveShadows;
-    Program& p = m.Shader() == ShaderKind::Unlit ? unlit : (shadows ? litShadowed : lit);
+    gl::Program& p = m.Shader() == ShaderKind::Unlit ? unlit : (shadows ? litShadowed : lit);
     if (&p != boundProgram || &m != boundMaterial) {
       glUseProgram(p.id);
       SetSurfaceUniforms(p, m, cam, vp, light, cascades, tiles, shadowDistance, shadows);
       boundProgram = &p;
       boundMaterial = &m;
     }
-    GpuMesh& g = Upload(*items[i].mesh);
-    BindInstances(g, instances.data(), instances.size(), offset);
+    gl::GpuMesh& g = Upload(*items[i].mesh);
+    stream->Bind(g, instances.data(), instances.size());
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(instances.size()));
     ++stats.drawCalls;
@@ -832,18 +622,6 @@ bool GlRenderer::ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& heig
   rgba.resize(bottomUp.size());
   size_t row = static_cast<size_t>(width) * 4;
   for (int y = 0; y < height; ++y) std::copy_n(bottomUp.data() + row * (height - 1 - y), row, rgba.data() + row * y);
-  return true;
-}
-
-bool WritePng(const std::string& file, const std::vector<uint8_t>& rgba, int width, int height) {
-  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) {
-    Log::Error("screenshot {}: no image to write", file);
-    return false;
-  }
-  if (!stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4)) {
-    Log::Error("screenshot {}: cannot write the file", file);
-    return false;
-  }
   return true;
 }
 
