@@ -62,6 +62,7 @@ struct GlRenderer::Impl {
   bool hasFrame = false;
   int lastWindowW = 0, lastWindowH = 0;
   int maxSamples = 0;
+  int errorsLogged = 0;
   std::vector<gl::InstanceData> instances;
 
   bool Build(gl::Program& p, const gl::ProgramSource& src) {
@@ -603,6 +604,11 @@ std::string GlRenderer::DriverName() const {
 void GlRenderer::Render(int windowWidth, int windowHeight) {
   if (!impl_->ok || windowWidth <= 0 || windowHeight <= 0) return;
   impl_->Render(windowWidth, windowHeight);
+  // A GL error means a draw went wrong somewhere in the frame; say so, but not every frame.
+  if (GLenum error = glGetError(); error != GL_NO_ERROR && impl_->errorsLogged < 10) {
+    ++impl_->errorsLogged;
+    Log::Error("renderer: GL error 0x{:04x} in frame {}", static_cast<unsigned>(error), Time::FrameCount());
+  }
 }
 
 bool GlRenderer::ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -63,6 +63,7 @@ class ScreenshotTest : public testing::SceneFixture {
     ASSERT_TRUE(renderer->Ok());
   }
   void TearDown() override {
+    EXPECT_EQ(log.Count(LogType::Error), 0) << "the renderer logged errors";
     scene.Clear();
     renderer.reset();
     QualitySettings::SetRenderPipeline(nullptr);
@@ -119,6 +120,7 @@ class ScreenshotTest : public testing::SceneFixture {
 
   static inline SDL_Window* window = nullptr;
   static inline SDL_GLContext context = nullptr;
+  LogCapture log;
   std::unique_ptr<GlRenderer> renderer;
   std::shared_ptr<RenderPipelineAsset> pipeline;
   std::vector<uint8_t> image;
