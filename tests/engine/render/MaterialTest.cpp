@@ -4,6 +4,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderPipelineAsset.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -146,6 +147,31 @@ TEST_F(MaterialTest, MeshAndPipelineAssetsLoadFromJsonFiles) {
   QualitySettings::SetRenderPipeline(nullptr);
   ASSERT_TRUE(QualitySettings::RenderPipeline());
   EXPECT_EQ(QualitySettings::RenderPipeline()->msaaSampleCount, 1);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The one-shot effect of docs/rendering.md, as a template: it plays on creation and removes itself.
+TEST_F(MaterialTest, OneShotEffectTemplatePlaysAndGoes) {
+  GameObject* go = Build(R"({ "name": "CoinCollect", "components": [
+    { "type": "ParticleSystem", "fields": {
+        "looping": false, "duration": 0.2, "emissionRate": 0, "burstCount": 24,
+        "startLifetime": 0.5, "startSpeed": 4, "coneAngle": 80, "startSize": 0.15,
+        "stopAction": 2,
+        "colorOverLifetime": [ { "time": 0, "color": { "r": 1, "g": 0.9, "b": 0.3, "a": 1 } },
+                               { "time": 1, "color": { "r": 1, "g": 0.6, "b": 0.1, "a": 0 } } ] } } ] })");
+  ASSERT_TRUE(go);
+  auto* ps = go->GetComponent<ParticleSystem>();
+  ASSERT_TRUE(ps);
+  EXPECT_EQ(ps->ParticleCount(), 24);
+  EXPECT_NEAR(ps->ColorAt(0.5f).g, 0.75f, 1e-5);
+  Ref<GameObject> ref(go);
+  RunFrames(40);  // 0.8 s: the burst has died out
+  EXPECT_EQ(ref.Get(), nullptr);
 }
 
 }  // namespace
