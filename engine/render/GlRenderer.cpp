@@ -451,19 +451,30 @@ void GlRenderer::Impl::DrawOpaque(std::vector<DrawItem>& items, Camera& cam, con
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     return a.renderer->receiveShadows < b.renderer->receiveShadows;
   });
+  struct Batch {
+    size_t begin, end;
+    float nearest;
+  };
+  std::vector<Batch> batches;
+  for (size_t i = 0; i < items.size();) {
+    Batch b{i, i, items[i].distance};
+    while (b.end < items.size() && items[b.end].material == items[i].material && items[b.end].mesh == items[i].mesh &&
+           items[b.end].renderer->receiveShadows == items[i].renderer->receiveShadows)
+      b.nearest = std::min(b.nearest, items[b.end++].distance);
+    batches.push_back(b);
+    i = b.end;
+  }
+  // Nearest first, so the depth test rejects hidden pixels before they are shaded.
+  std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
   stream->Begin(items.size());
   Material* boundMaterial = nullptr;
   gl::Program* boundProgram = nullptr;
-  for (size_t i = 0; i < items.size();) {
-    size_t j = i;
+  for (const Batch& b : batches) {
     instances.clear();
-    while (j < items.size() && items[j].material == items[i].material && items[j].mesh == items[i].mesh &&
-           items[j].renderer->receiveShadows == items[i].renderer->receiveShadows) {
-      instances.push_back(gl::InstanceData::From(items[j].model));
-      ++j;
-    }
-    Material& m = *items[i].material;
-    bool shadows = !cascades.empty() && items[i].renderer->receiveShadows;
+    for (size_t k = b.begin; k < b.end; ++k) instances.push_back(gl::InstanceData::From(items[k].model));
+    const DrawItem& first = items[b.begin];
+    Material& m = *first.material;
+    bool shadows = !cascades.empty() && first.renderer->receiveShadows;
     gl::Program& p = m.Shader() == ShaderKind::Unlit ? unlit : (shadows ? litShadowed : lit);
     if (&p != boundProgram || &m != boundMaterial) {
       glUseProgram(p.id);
@@ -471,14 +482,13 @@ void GlRenderer::Impl::DrawOpaque(std::vector<DrawItem>& items, Camera& cam, con
       boundProgram = &p;
       boundMaterial = &m;
     }
-    gl::GpuMesh& g = Upload(*items[i].mesh);
+    gl::GpuMesh& g = Upload(*first.mesh);
     stream->Bind(g, instances.data(), instances.size());
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(instances.size()));
     ++stats.drawCalls;
     ++stats.batches;
     stats.triangles += g.indexCount / 3 * static_cast<int>(instances.size());
-    i = j;
   }
 }
 
