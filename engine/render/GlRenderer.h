@@ -28,7 +28,7 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // False (and a log line) when the shaders do not build: the host then runs without drawing.
+  // False (and a log line) when the shaders do not build; Render then draws nothing.
   bool Ok() const;
   // Draws a frame into the window framebuffer of this size in pixels.
   void Render(int windowWidth, int windowHeight);
