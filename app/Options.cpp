@@ -32,6 +32,11 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
         auto eq = v.find('=');
         return eq != std::string::npos && eq > 0 ? std::string() : "must look like Prefix=value";
       });
+  app.add_option("--width", o.width, "Window width in points")->check(CLI::Range(64, 16384));
+  app.add_option("--height", o.height, "Window height in points")->check(CLI::Range(64, 16384));
+  app.add_flag("--fullscreen", o.fullscreen, "Fill the screen (desktop resolution)");
+  app.add_option("--screenshot", o.screenshot, "At exit, write the last rendered frame to FILE as a PNG")
+      ->type_name("FILE");
 
   std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
   std::reverse(rest.begin(), rest.end());  // CLI11 takes a reversed vector

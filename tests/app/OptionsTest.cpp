@@ -61,3 +61,21 @@ TEST(Options, HelpExitsWithZero) {
 }
 
 }  // namespace
+
+TEST(Options, WindowOptionsDefaultToAPortraitPhoneAndRefuseSillySizes) {
+  auto d = Parse({});
+  ASSERT_FALSE(d.status);
+  EXPECT_EQ(d.options.width, 540);
+  EXPECT_EQ(d.options.height, 960);
+  EXPECT_FALSE(d.options.fullscreen);
+  auto p = Parse({"--width", "720", "--height", "1280", "--fullscreen", "--screenshot", "out.png"});
+  ASSERT_FALSE(p.status);
+  EXPECT_EQ(p.options.width, 720);
+  EXPECT_EQ(p.options.height, 1280);
+  EXPECT_TRUE(p.options.fullscreen);
+  EXPECT_EQ(p.options.screenshot, "out.png");
+  for (auto bad : {std::vector<std::string>{"--width", "0"}, {"--height", "-5"}, {"--width", "wide"}}) {
+    auto b = Parse(bad);
+    EXPECT_EQ(b.status, 2) << bad[0] << " " << bad[1];
+  }
+}
