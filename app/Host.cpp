@@ -1,13 +1,22 @@
 #include "app/Host.h"
 
+#include "app/DemoScene.h"
+#include "app/GameScene.h"
+#include "app/ProcessClock.h"
+#include "app/WindowHost.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/ComponentRegistry.h"
 
 #include <chrono>
 #include <csignal>
@@ -59,11 +68,31 @@ bool Host::Setup() {
   Application::SetDataPath(resources);
   Assets::SetRoot(resources);
   Template::RegisterLoader();
+  AudioClip::RegisterLoaders();
+  RegisterAllTypes();
+  if (!options_.headless) Audio::Open();
   Scene::SetActive(&scene_);
+
+  if (!options_.headless) {
+    window_ = std::make_unique<WindowHost>(options_, loop_);
+    if (!window_->Ok()) {
+      Log::Error("jetflight: no window; run with --headless to play without one");
+      window_.reset();
+      return false;
+    }
+  } else {
+    // No window feeds input, but injected input (tests, autopilot) still needs its frames.
+    loop_.AddHook(FrameLoop::Stage::PollEvents, [] { Input::BeginFrame(); });
+    if (!options_.screenshot.empty()) Log::Warning("--screenshot needs a window; nothing is written in a headless run");
+  }
+  Log::Info("jetflight {}{}: data in {}", Application::Version(), options_.headless ? " (headless)" : "", dataPath);
+  BuildGameScene(scene_, options_);
+  // Until the game's levels bring a camera of their own, a test scene shows that rendering,
+  // lighting, particles and input work.
+  if (!scene_.FindObjectOfType<Camera>(true)) BuildDemoScene(scene_);
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  Log::Info("jetflight {}{}: data in {}", Application::Version(), options_.headless ? " (headless)" : "", dataPath);
   return true;
 }
 
@@ -74,16 +103,20 @@ double Host::FrameBudget() const {
 }
 
 int Host::Run() {
-  if (!Setup()) return 1;
+  if (!Setup()) {
+    Shutdown();
+    return 1;
+  }
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
   int64_t frames = 0;
-  while (!quitRequested_) {
+  while (!quitRequested_ && !(window_ && window_->QuitRequested())) {
     auto now = clock::now();
     float measured = std::chrono::duration<float>(now - last).count();
     last = now;
     loop_.RunFrame(measured);
-    ++frames;
+    if (++frames == 1 && !window_)
+      engine::Log::Info("jetflight: first frame done {:.3f} s after process start", SecondsSinceProcessStart());
     if (options_.frames > 0 && frames >= options_.frames) break;
     double budget = FrameBudget();
     if (budget > 0) {
@@ -99,8 +132,11 @@ void Host::Shutdown() {
   if (shutDown_ || !settings_) return;
   shutDown_ = true;
   scene_.BroadcastQuit();
+  if (window_ && !options_.screenshot.empty()) window_->WriteScreenshot(options_.screenshot);
   scene_.Clear();
+  window_.reset();
   engine::Assets::Reset();
+  engine::Audio::Close();
   // Saved data last: components may save while they are destroyed.
   engine::FileSystem::WaitForBackgroundWrites();
   settings_->Flush();

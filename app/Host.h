@@ -10,6 +10,8 @@
 #include <atomic>
 #include <memory>
 
+class WindowHost;
+
 class Host {
  public:
   explicit Host(AppOptions options);
@@ -32,6 +34,7 @@ class Host {
   std::unique_ptr<engine::Settings> settings_;
   engine::Scene scene_;
   engine::FrameLoop loop_;
+  std::unique_ptr<WindowHost> window_;  // null when headless
   bool shutDown_ = false;
   static inline std::atomic<bool> quitRequested_{false};
 };

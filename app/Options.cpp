@@ -25,6 +25,18 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
       })
       ->type_name("LEVEL");
   app.add_option("--log-file", o.logFile, "Also append the log to FILE")->type_name("FILE");
+  app.add_option("--ab", o.abOverrides, "Force an A/B test's value for this run (repeatable), e.g. --ab Control=3")
+      ->type_name("PREFIX=VALUE")
+      ->take_all()
+      ->check([](const std::string& v) {
+        auto eq = v.find('=');
+        return eq != std::string::npos && eq > 0 ? std::string() : "must look like Prefix=value";
+      });
+  app.add_option("--width", o.width, "Window width in points")->check(CLI::Range(64, 16384));
+  app.add_option("--height", o.height, "Window height in points")->check(CLI::Range(64, 16384));
+  app.add_flag("--fullscreen", o.fullscreen, "Fill the screen (desktop resolution)");
+  app.add_option("--screenshot", o.screenshot, "At exit, write the last rendered frame to FILE as a PNG")
+      ->type_name("FILE");
 
   std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
   std::reverse(rest.begin(), rest.end());  // CLI11 takes a reversed vector

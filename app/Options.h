@@ -14,6 +14,13 @@ struct AppOptions {
   std::optional<uint32_t> seed;
   std::string logLevel = "info";
   std::string logFile;
+  // "Prefix=value" pairs that force an A/B test's value for this run only.
+  std::vector<std::string> abOverrides;
+  // Window (ignored headless): size in window points, portrait phone by default.
+  int width = 540;
+  int height = 960;
+  bool fullscreen = false;
+  std::string screenshot;  // PNG of the last rendered frame, written at exit
 };
 
 // Parses the arguments. Returns nullopt to go on running; otherwise the exit status the program

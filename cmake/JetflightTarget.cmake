@@ -17,14 +17,15 @@ function(jetflight_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# jetflight_test(name SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
+# jetflight_test(name SOURCES ... DEPS ... [PROPERTIES key value ...]): a GoogleTest executable
+# registered with CTest; PROPERTIES (ENVIRONMENT, RESOURCE_LOCK, ...) apply to each of its tests.
 function(jetflight_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   jetflight_target(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE JETFLIGHT_TEST_ASSETS="${PROJECT_SOURCE_DIR}/tests/assets"
                                              JETFLIGHT_ASSETS="${JETFLIGHT_ASSET_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
 endfunction()

@@ -42,18 +42,9 @@ AssetState& State() {
 }
 
 std::shared_ptr<Asset> ReadText(const std::string& file, const std::string&, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open";
-    return nullptr;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    error = "read error";
-    return nullptr;
-  }
-  return std::make_shared<TextAsset>(ss.str());
+  std::string text;
+  if (!Assets::ReadFile(file, text, error)) return nullptr;
+  return std::make_shared<TextAsset>(std::move(text));
 }
 
 // Releases cached assets that only the cache holds; repeats while that frees more (a template
@@ -78,6 +69,22 @@ size_t ReleaseUnused() {
 }
 
 }  // namespace
+
+bool Assets::ReadFile(const std::string& file, std::string& out, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot open";
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) {
+    error = "read error";
+    return false;
+  }
+  out = ss.str();
+  return true;
+}
 
 void Assets::SetRoot(std::string root) { State().root = std::move(root); }
 const std::string& Assets::Root() { return State().root; }

@@ -83,6 +83,9 @@ class Assets {
   // Forgets every cached asset and pending request (tests, shutdown).
   static void Reset();
 
+  // Reads a whole file for a loader; on failure sets `error`.
+  static bool ReadFile(const std::string& file, std::string& out, std::string& error);
+
   // True for relative paths without "." or ".." parts, backslashes or NUL.
   static bool IsSafePath(std::string_view resourcePath);
 

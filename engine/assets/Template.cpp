@@ -8,8 +8,6 @@
 #include "engine/scene/SceneJson.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -310,14 +308,9 @@ GameObject* Template::Instantiate(Scene& scene, const Vector3& position, const Q
 void Template::RegisterLoader() {
   Assets::RegisterLoader(".prefab.json", [](const std::string& file, const std::string& resourcePath,
                                             std::string& error) -> std::shared_ptr<Asset> {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      error = "cannot open";
-      return nullptr;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), resourcePath, error);
+    std::string text;
+    if (!Assets::ReadFile(file, text, error)) return nullptr;
+    return Parse(text, resourcePath, error);
   });
 }
 

@@ -52,6 +52,11 @@ class FileSystem {
 
   // a and b joined by one '/'. An empty a gives b; an absolute b is returned as it is.
   static std::string Join(const std::string& a, const std::string& b);
+  // True for one plain path component: not empty, not ".", no "..", no '/', '\\' or control
+  // characters. Names that come from stored or table data (table names from A/B groups, level
+  // names from tables) are checked with it before they become part of a resource path or a file
+  // name, so content cannot reach files outside the folder it was meant for.
+  static bool IsPlainName(std::string_view name);
 };
 
 }  // namespace engine

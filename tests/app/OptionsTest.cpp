@@ -20,7 +20,7 @@ Parsed Parse(std::vector<std::string> args) {
 
 TEST(Options, ReadsEveryOption) {
   auto p = Parse({"--headless", "--frames", "100", "--fixed-dt", "0.02", "--data-dir", "/tmp/x", "--seed", "7",
-                  "--log-level", "warning"});
+                  "--log-level", "warning", "--ab", "Control=3", "--ab", "Coin=5"});
   ASSERT_FALSE(p.status);
   EXPECT_TRUE(p.options.headless);
   EXPECT_EQ(p.options.frames, 100);
@@ -28,6 +28,7 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(p.options.dataDir, "/tmp/x");
   EXPECT_EQ(p.options.seed, 7u);
   EXPECT_EQ(p.options.logLevel, "warning");
+  EXPECT_EQ(p.options.abOverrides, (std::vector<std::string>{"Control=3", "Coin=5"}));
 }
 
 TEST(Options, BadInputExitsWithStatusTwoAndSaysWhy) {
@@ -41,6 +42,7 @@ TEST(Options, BadInputExitsWithStatusTwoAndSaysWhy) {
       {{"--fixed-dt", "0"}, "--fixed-dt"},
       {{"--log-level", "chatty"}, "info, warning, error or exception"},
       {{"--seed"}, "--seed"},
+      {{"--ab", "Control"}, "Prefix=value"},
   };
   for (const auto& c : cases) {
     auto p = Parse(c.args);
@@ -59,3 +61,21 @@ TEST(Options, HelpExitsWithZero) {
 }
 
 }  // namespace
+
+TEST(Options, WindowOptionsDefaultToAPortraitPhoneAndRefuseSillySizes) {
+  auto d = Parse({});
+  ASSERT_FALSE(d.status);
+  EXPECT_EQ(d.options.width, 540);
+  EXPECT_EQ(d.options.height, 960);
+  EXPECT_FALSE(d.options.fullscreen);
+  auto p = Parse({"--width", "720", "--height", "1280", "--fullscreen", "--screenshot", "out.png"});
+  ASSERT_FALSE(p.status);
+  EXPECT_EQ(p.options.width, 720);
+  EXPECT_EQ(p.options.height, 1280);
+  EXPECT_TRUE(p.options.fullscreen);
+  EXPECT_EQ(p.options.screenshot, "out.png");
+  for (auto bad : {std::vector<std::string>{"--width", "0"}, {"--height", "-5"}, {"--width", "wide"}}) {
+    auto b = Parse(bad);
+    EXPECT_EQ(b.status, 2) << bad[0] << " " << bad[1];
+  }
+}

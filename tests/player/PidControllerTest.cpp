@@ -3,16 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Expect.h"
+
 namespace {
 
 using engine::Quaternion;
 using engine::Vector3;
 
-void ExpectVec(const Vector3& v, const Vector3& expected, float eps = 1e-3f) {
-  EXPECT_NEAR(v.x, expected.x, eps);
-  EXPECT_NEAR(v.y, expected.y, eps);
-  EXPECT_NEAR(v.z, expected.z, eps);
-}
 
 TEST(PidController, StepsFollowTheGainsAndTheTrapezoidalIntegral) {
   PidSettings s{2, 0.5f, 0.1f};
@@ -35,9 +32,9 @@ TEST(PidController, StepsFollowTheGainsAndTheTrapezoidalIntegral) {
 TEST(PidController, GainsAreReadAtEveryUpdate) {
   PidSettings s{1, 0, 0};
   PidController3 pid(s);
-  ExpectVec(pid.Update(Vector3(0.0f), Vector3(1, 2, 3), 0.02f), {1, 2, 3});
+  engine::testing::ExpectNear(pid.Update(Vector3(0.0f), Vector3(1, 2, 3), 0.02f), {1, 2, 3});
   s.kp = 2;
-  ExpectVec(pid.Update(Vector3(0.0f), Vector3(1, 2, 3), 0.02f), {2, 4, 6});
+  engine::testing::ExpectNear(pid.Update(Vector3(0.0f), Vector3(1, 2, 3), 0.02f), {2, 4, 6});
 }
 
 TEST(PidControllerQ, LogarithmCasesPinTheShortAndTheLongWay) {
@@ -59,8 +56,8 @@ TEST(PidControllerQ, LogarithmCasesPinTheShortAndTheLongWay) {
     SCOPED_TRACE(c.name);
     PidControllerQ q(s);
     PidControllerQBuggy b(s);
-    ExpectVec(q.Update(engine::Identity(), c.target, 0.02f), c.shortWay);
-    ExpectVec(b.Update(engine::Identity(), c.target, 0.02f), c.longWay);
+    engine::testing::ExpectNear(q.Update(engine::Identity(), c.target, 0.02f), c.shortWay);
+    engine::testing::ExpectNear(b.Update(engine::Identity(), c.target, 0.02f), c.longWay);
   }
 }
 
@@ -70,7 +67,7 @@ TEST(PidControllerQ, ErrorIsTheWorldRotationFromNowToTarget) {
   // now = 90 about y; target = 90 about y then 40 about world x: the error is 40 about world x.
   Quaternion now = engine::AngleAxis(90, engine::kUp);
   Quaternion target = engine::AngleAxis(40, engine::kRight) * now;
-  ExpectVec(q.Update(now, target, 0.02f), {20, 0, 0});
+  engine::testing::ExpectNear(q.Update(now, target, 0.02f), {20, 0, 0});
 }
 
 TEST(PidControllerQ, DerivativeAndIntegralWorkOnTheLogarithm) {
@@ -78,9 +75,9 @@ TEST(PidControllerQ, DerivativeAndIntegralWorkOnTheLogarithm) {
   PidControllerQ q(s);
   Quaternion target = engine::AngleAxis(20, engine::kUp);
   // First step: no integral yet; derivative (e - 0) * kd / dt = e: 20 degrees gives 10.
-  ExpectVec(q.Update(engine::Identity(), target, 0.02f), {0, 10, 0});
+  engine::testing::ExpectNear(q.Update(engine::Identity(), target, 0.02f), {0, 10, 0});
   // Second step, same error: derivative zero; the integral from the first step, (e + 0) * 0.5 * dt.
-  ExpectVec(q.Update(engine::Identity(), target, 0.02f), {0, 0.1f, 0}, 1e-4f);
+  engine::testing::ExpectNear(q.Update(engine::Identity(), target, 0.02f), {0, 0.1f, 0}, 1e-4f);
 }
 
 TEST(LogQuaternion, AngleAxisAndText) {
@@ -89,7 +86,7 @@ TEST(LogQuaternion, AngleAxisAndText) {
   Vector3 axis;
   l.ToAngleAxis(angle, axis);
   EXPECT_NEAR(angle, 45, 1e-3f);
-  ExpectVec(axis, engine::kForward);
+  engine::testing::ExpectNear(axis, engine::kForward);
   LogQuaternion zero;
   zero.ToAngleAxis(angle, axis);
   EXPECT_EQ(angle, 0);

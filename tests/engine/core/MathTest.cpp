@@ -2,22 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Expect.h"
+
 namespace engine {
 namespace {
 
-void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
-TEST(Math, PositiveYawTurnsForwardToTheRight) { ExpectNear(Euler(0, 90, 0) * kForward, kRight); }
+TEST(Math, PositiveYawTurnsForwardToTheRight) { engine::testing::ExpectNear(Euler(0, 90, 0) * kForward, kRight); }
 
 TEST(Math, ProductAppliesTheRightFactorFirst) {
   Quaternion yaw = Euler(0, 90, 0), pitch = Euler(90, 0, 0);
   // pitch first takes forward down (-y), yaw then leaves it there; the other order gives right.
-  ExpectNear((yaw * pitch) * kForward, Vector3(0, -1, 0));
-  ExpectNear((pitch * yaw) * kForward, kRight);
+  engine::testing::ExpectNear((yaw * pitch) * kForward, Vector3(0, -1, 0));
+  engine::testing::ExpectNear((pitch * yaw) * kForward, kRight);
 }
 
 TEST(Math, EulerOrderIsZThenXThenY) {
@@ -33,22 +30,22 @@ TEST(Math, EulerAnglesRoundTrip) {
                {{-10, -20, -30}, {350, 340, 330}},
                {{0, 0, 0}, {0, 0, 0}},
                {{90, 10, 0}, {90, 10, 0}}};
-  for (const auto& c : cases) ExpectNear(EulerAngles(Euler(c.in)), c.out, 2e-2f);
+  for (const auto& c : cases) engine::testing::ExpectNear(EulerAngles(Euler(c.in)), c.out, 2e-2f);
 }
 
 TEST(Math, NormalisingTinyVectorsGivesZero) {
   EXPECT_EQ(Normalize(Vector3(1e-6f, 0, 0)), Vector3(0.0f));
   EXPECT_EQ(Normalize(Vector3(1e-5f, 0, 0)), Vector3(0.0f));
-  ExpectNear(Normalize(Vector3(2e-5f, 0, 0)), kRight);
+  engine::testing::ExpectNear(Normalize(Vector3(2e-5f, 0, 0)), kRight);
 }
 
 TEST(Math, LookRotationPointsForwardAndKeepsUp) {
   Vector3 dir = Normalize(Vector3(1, 0.5f, 1));
   Quaternion q = LookRotation(dir, kUp);
-  ExpectNear(q * kForward, dir);
+  engine::testing::ExpectNear(q * kForward, dir);
   EXPECT_GT(Dot(q * kUp, kUp), 0.8f);
   EXPECT_EQ(LookRotation(Vector3(0.0f)), Identity());
-  ExpectNear(LookRotation(kUp, kUp) * kForward, kUp);  // degenerate up still faces forward
+  engine::testing::ExpectNear(LookRotation(kUp, kUp) * kForward, kUp);  // degenerate up still faces forward
 }
 
 TEST(Math, SlerpAndAngles) {
@@ -61,7 +58,7 @@ TEST(Math, SlerpAndAngles) {
   Vector3 axis;
   ToAngleAxis(AngleAxis(70, Vector3(0, 2, 0)), deg, axis);
   EXPECT_NEAR(deg, 70, 1e-3f);
-  ExpectNear(axis, kUp);
+  engine::testing::ExpectNear(axis, kUp);
 }
 
 }  // namespace

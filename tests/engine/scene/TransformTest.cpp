@@ -1,3 +1,4 @@
+#include "support/Expect.h"
 #include "support/SceneFixture.h"
 
 namespace engine {
@@ -5,11 +6,6 @@ namespace {
 
 using TransformTest = testing::SceneFixture;
 
-void ExpectNear(const Vector3& a, const Vector3& b) {
-  EXPECT_NEAR(a.x, b.x, 1e-4f);
-  EXPECT_NEAR(a.y, b.y, 1e-4f);
-  EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
 
 TEST_F(TransformTest, WorldPoseComposesParentAndChild) {
   Transform* parent = scene.CreateObject("p")->transform();
@@ -18,14 +14,14 @@ TEST_F(TransformTest, WorldPoseComposesParentAndChild) {
   parent->SetRotation(Euler(0, 90, 0));
   parent->SetLocalScale({2, 2, 2});
   child->SetLocalPosition({0, 0, 1});
-  ExpectNear(child->Position(), {12, 0, 0});
-  ExpectNear(child->Forward(), kRight);
-  ExpectNear(child->LossyScale(), {2, 2, 2});
-  ExpectNear(parent->InverseTransformPoint(child->Position()), {0, 0, 1});
-  ExpectNear(parent->TransformDirection(kForward), kRight);
-  ExpectNear(parent->TransformVector(kForward), 2.0f * kRight);
+  engine::testing::ExpectNear(child->Position(), {12, 0, 0});
+  engine::testing::ExpectNear(child->Forward(), kRight);
+  engine::testing::ExpectNear(child->LossyScale(), {2, 2, 2});
+  engine::testing::ExpectNear(parent->InverseTransformPoint(child->Position()), {0, 0, 1});
+  engine::testing::ExpectNear(parent->TransformDirection(kForward), kRight);
+  engine::testing::ExpectNear(parent->TransformVector(kForward), 2.0f * kRight);
   child->SetPosition({10, 4, 0});
-  ExpectNear(child->LocalPosition(), {0, 2, 0});
+  engine::testing::ExpectNear(child->LocalPosition(), {0, 2, 0});
 }
 
 TEST_F(TransformTest, ReparentingKeepsWorldPoseOrLocalValuesAsAsked) {
@@ -35,10 +31,10 @@ TEST_F(TransformTest, ReparentingKeepsWorldPoseOrLocalValuesAsAsked) {
   a->SetPosition({5, 0, 0});
   c->SetPosition({1, 1, 1});
   c->SetParent(a, true);
-  ExpectNear(c->Position(), {1, 1, 1});
-  ExpectNear(c->LocalPosition(), {-4, 1, 1});
+  engine::testing::ExpectNear(c->Position(), {1, 1, 1});
+  engine::testing::ExpectNear(c->LocalPosition(), {-4, 1, 1});
   c->SetParent(b, false);
-  ExpectNear(c->Position(), {-4, 1, 1});
+  engine::testing::ExpectNear(c->Position(), {-4, 1, 1});
   EXPECT_EQ(a->ChildCount(), 0);
   b->SetParent(c);  // would be a cycle: refused
   EXPECT_EQ(b->Parent(), nullptr);
@@ -50,7 +46,7 @@ TEST_F(TransformTest, MovingAParentBumpsTheVersionOfItsChildren) {
   uint64_t before = c->Version();
   p->SetPosition({1, 0, 0});
   EXPECT_GT(c->Version(), before);
-  ExpectNear(c->Position(), {1, 0, 0});
+  engine::testing::ExpectNear(c->Position(), {1, 0, 0});
 }
 
 TEST_F(TransformTest, SiblingOrderIsKept) {

@@ -1,0 +1,43 @@
+#include "app/GameScene.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/Template.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Scene.h"
+#include "game/Main.h"
+#include "services/AbTests.h"
+#include "services/AnalyticsTypes.h"
+#include "services/SystemService.h"
+#include "sound/SoundManager.h"
+
+void RegisterAllTypes() {
+  auto& r = engine::ComponentRegistry::Instance();
+  engine::RegisterAudioTypes(r);
+  engine::RegisterRenderTypes(r);
+  Dovra::RegisterSoundTypes(r);
+  Dovra::HyperCasual::RegisterAnalyticsTypes(r);
+  Dovra::HyperCasual::RegisterServiceTypes(r);
+  RegisterGameTypes(r);
+}
+
+engine::GameObject* BuildGameScene(engine::Scene& scene, const AppOptions& options) {
+  auto scene_template = engine::Assets::Load<engine::Template>("Scenes/Main");
+  if (!scene_template) {
+    engine::Log::Error("the game's main scene \"Scenes/Main\" could not be loaded; nothing to play");
+    return nullptr;
+  }
+  engine::GameObject* root = scene_template->Instantiate(scene);
+  if (!root) return nullptr;
+  if (auto* main = root->GetComponentInChildren<Main>(true)) {
+    std::vector<std::pair<std::string, std::string>> overrides;
+    for (const auto& text : options.abOverrides) {
+      std::string prefix, value;
+      if (AbTests::ParseOverride(text, prefix, value)) overrides.emplace_back(prefix, value);
+    }
+    main->SetAbTestOverrides(std::move(overrides));
+  }
+  return root;
+}

@@ -1,0 +1,152 @@
+#include "app/WindowHost.h"
+
+#include "app/Options.h"
+#include "app/ProcessClock.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/render/GlRenderer.h"
+
+#include <SDL2/SDL.h>
+
+struct WindowHost::RendererHolder {
+  engine::GlRenderer renderer;
+};
+
+WindowHost::WindowHost(const AppOptions& options, engine::FrameLoop& loop) : loop_(loop) {
+  using engine::Log;
+  // Touch screens also send emulated mouse events, and the mouse must not pose as a finger.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Error("window: cannot start SDL video: {}", SDL_GetError());
+    return;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the 3D image has its own depth buffer
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("jetflight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                             options.height, flags);
+  if (!window_) {
+    Log::Error("window: cannot open a {}x{} window: {}", options.width, options.height, SDL_GetError());
+    return;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    Log::Error("window: no OpenGL ES 3.0 context: {}", SDL_GetError());
+    return;
+  }
+  if (SDL_GL_SetSwapInterval(1) != 0) Log::Warning("window: no vsync: {}", SDL_GetError());
+  renderer_ = std::make_unique<RendererHolder>();
+  if (!renderer_->renderer.Ok()) {
+    renderer_.reset();
+    return;
+  }
+  Log::Info("window: {}x{}, {}", options.width, options.height, renderer_->renderer.DriverName());
+  UpdateScreenFacts();
+  pollHook_ = loop_.AddHook(engine::FrameLoop::Stage::PollEvents, [this] { PollEvents(); });
+  renderHook_ = loop_.AddHook(engine::FrameLoop::Stage::Render, [this] { Render(); });
+  ok_ = true;
+}
+
+WindowHost::~WindowHost() {
+  if (pollHook_) loop_.RemoveHook(pollHook_);
+  if (renderHook_) loop_.RemoveHook(renderHook_);
+  renderer_.reset();  // GL objects go while the context is current
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowHost::UpdateScreenFacts() {
+  int pw = 0, ph = 0, ww = 0, wh = 0;
+  SDL_GL_GetDrawableSize(window_, &pw, &ph);
+  SDL_GetWindowSize(window_, &ww, &wh);
+  engine::ScreenInfo s;
+  s.width = pw;
+  s.height = ph;
+  int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  float ddpi = 0;
+  if (SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) s.dpi = ddpi;
+  SDL_DisplayMode mode;
+  // SDL 2 reports whole hertz; a display that does not say is taken as 60 Hz.
+  if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+    s.refreshNumerator = mode.refresh_rate;
+    s.refreshDenominator = 1;
+  }
+  engine::Application::SetScreen(s);
+  engine::Input::SetScreenGeometry(pw, ph, ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f);
+}
+
+void WindowHost::PollEvents() {
+  engine::Input::BeginFrame();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            quit_ = true;
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            UpdateScreenFacts();
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_FOCUS_LOST: {
+            bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            if (engine::Application::HasFocus() != focused) {
+              if (!focused) engine::Input::ReleaseAll();
+              engine::Application::SetFocus(focused);
+              loop_.GetScene().BroadcastFocus(focused);
+            }
+            break;
+          }
+          default:
+            break;
+        }
+        break;
+      case SDL_APP_LOWMEMORY:
+        engine::Application::NotifyLowMemory();
+        break;
+      default:
+        engine::Input::HandleEvent(e);
+        break;
+    }
+  }
+}
+
+void WindowHost::Render() {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  renderer_->renderer.Render(w, h);
+  SDL_GL_SwapWindow(window_);
+  if (firstFrameSeconds_ == 0) {
+    firstFrameSeconds_ = SecondsSinceProcessStart();
+    engine::Log::Info("window: first frame presented {:.3f} s after process start", firstFrameSeconds_);
+  }
+}
+
+const engine::RenderStats& WindowHost::Stats() const {
+  static const engine::RenderStats none;
+  return renderer_ ? renderer_->renderer.Stats() : none;
+}
+
+bool WindowHost::WriteScreenshot(const std::string& file) {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!renderer_ || !renderer_->renderer.ReadLastFrame(rgba, w, h)) {
+    engine::Log::Error("screenshot {}: no frame was rendered", file);
+    return false;
+  }
+  if (!engine::WritePng(file, rgba, w, h)) return false;
+  engine::Log::Info("screenshot: {} ({}x{})", file, w, h);
+  return true;
+}

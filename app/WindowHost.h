@@ -1,0 +1,48 @@
+#pragma once
+// The window side of the host: an SDL window with an OpenGL ES 3.0 context, the renderer, and the
+// feed of SDL events into input, focus and quit. Created by the Host only when not headless; a
+// headless run has no window, context or renderer at all.
+//
+// Hooks into the frame loop: PollEvents (input frame start, SDL events) and Render (draw, swap).
+
+#include "engine/render/RenderStats.h"
+#include "engine/runtime/FrameLoop.h"
+
+#include <memory>
+#include <string>
+
+struct AppOptions;
+struct SDL_Window;
+
+class WindowHost {
+ public:
+  // Opens the window; Ok() is false (with a log line) if SDL or GL cannot be had.
+  WindowHost(const AppOptions& options, engine::FrameLoop& loop);
+  ~WindowHost();
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  bool Ok() const { return ok_; }
+  // True once the user closed the window (or the system asked the app to quit).
+  bool QuitRequested() const { return quit_; }
+  // Writes the last rendered frame; false if there was none or the file cannot be written.
+  bool WriteScreenshot(const std::string& file);
+  const engine::RenderStats& Stats() const;
+  // Seconds from process start to the first frame presented (0 before it).
+  double FirstFrameSeconds() const { return firstFrameSeconds_; }
+
+ private:
+  void PollEvents();
+  void Render();
+  void UpdateScreenFacts();
+
+  engine::FrameLoop& loop_;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  struct RendererHolder;
+  std::unique_ptr<RendererHolder> renderer_;
+  int pollHook_ = 0, renderHook_ = 0;
+  bool ok_ = false;
+  bool quit_ = false;
+  double firstFrameSeconds_ = 0;
+};

@@ -1,0 +1,292 @@
+#include "engine/render/GlShaders.h"
+
+#include <vector>
+
+namespace engine::gl {
+
+namespace {
+
+const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec3 aNormal0;
+layout(location = 8) in vec3 aNormal1;
+layout(location = 9) in vec3 aNormal2;
+layout(location = 10) in vec2 aUv;
+uniform mat4 uViewProjection;
+uniform vec4 uTextureST;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+  // Vertex colours are authored in sRGB like every other colour.
+  vColor = vec4(pow(aColor.rgb, vec3(2.2)), aColor.a);
+  vUv = aUv * uTextureST.xy + uTextureST.zw;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+// Fog, gamma and grey-scale are shared by the lit and unlit surfaces.
+const char* kSurfaceCommon = R"(
+uniform vec4 uColor;
+uniform sampler2D uMainTexture;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;  // start, end, on
+uniform float uGrayScale;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+out vec4 fragColor;
+vec4 BaseColor() { return uColor * vColor * texture(uMainTexture, vUv); }
+vec4 Finish(vec3 linear, float alpha) {
+  float gray = dot(linear, vec3(0.2126, 0.7152, 0.0722));
+  linear = mix(linear, vec3(gray), clamp(uGrayScale, 0.0, 1.0));
+  if (uFogParams.z > 0.5) {
+    float d = distance(vWorld, uCameraPosition);
+    float f = clamp((d - uFogParams.x) / max(1e-3, uFogParams.y - uFogParams.x), 0.0, 1.0);
+    linear = mix(linear, uFogColor, f);
+  }
+  // ES 3.0 has no framebuffer sRGB switch: encode here.
+  return vec4(pow(max(linear, vec3(0.0)), vec3(1.0 / 2.2)), alpha);
+}
+)";
+
+const char* kLitFragmentBody = R"(
+uniform vec3 uLightDirection;  // towards the light
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uGlossiness;
+#ifdef SHADOWS
+uniform highp sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix[2];
+uniform vec4 uShadowTile[2];  // scale xy, offset zw inside the atlas
+uniform vec2 uShadowSplits;   // far distance of cascade 0 and 1
+uniform vec3 uCameraForward;
+uniform float uShadowStrength;
+uniform float uShadowBias[2];
+uniform int uCascadeCount;
+float ShadowTap(vec2 uv, float depth, vec4 tile) {
+  return texture(uShadowMap, vec3(clamp(uv, vec2(0.0), vec2(1.0)) * tile.xy + tile.zw, depth));
+}
+float Shadow(vec3 normal, float ndotl) {
+  float viewDepth = dot(vWorld - uCameraPosition, uCameraForward);
+  int c = viewDepth < uShadowSplits.x ? 0 : 1;
+  if (c >= uCascadeCount || viewDepth > uShadowSplits.y) return 1.0;
+  // Push the point off the surface along its normal, more where the light grazes it.
+  vec3 p = vWorld + normal * uShadowBias[c] * (1.5 - ndotl);
+  vec4 s = uShadowMatrix[c] * vec4(p, 1.0);
+  vec3 uvz = s.xyz / s.w * 0.5 + 0.5;
+  if (uvz.z >= 1.0) return 1.0;
+  vec4 tile = uShadowTile[c];
+  // One tap: the linear comparison filter already blends the four nearest texels (2x2 PCF).
+  float lit = ShadowTap(uvz.xy, uvz.z, tile);
+  // Fade out over the last tenth of the shadow distance instead of ending in a hard line.
+  float fade = clamp((uShadowSplits.y - viewDepth) / (0.1 * uShadowSplits.y), 0.0, 1.0);
+  return mix(1.0, mix(1.0, lit, uShadowStrength), fade);
+}
+#endif
+void main() {
+  vec4 base = BaseColor();
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float ndotl = max(dot(n, uLightDirection), 0.0);
+  float shadow = 1.0;
+#ifdef SHADOWS
+  if (ndotl > 0.0) shadow = Shadow(n, ndotl);
+#endif
+  vec3 v = normalize(uCameraPosition - vWorld);
+  vec3 h = normalize(v + uLightDirection);
+  float spec = uGlossiness > 0.0 ? pow(max(dot(n, h), 0.0), 8.0 + 120.0 * uGlossiness) * uGlossiness : 0.0;
+  vec3 light = uAmbient + uLightColor * ndotl * shadow;
+  vec3 color = base.rgb * light + uLightColor * spec * shadow * 0.5;
+  fragColor = Finish(color, base.a);
+}
+)";
+
+const char* kUnlitFragmentBody = R"(
+void main() {
+  vec4 base = BaseColor();
+  fragColor = Finish(base.rgb, base.a);
+}
+)";
+
+std::string Fragment(const char* defines, const char* body) {
+  return std::string("#version 300 es\nprecision highp float;\n") + defines + kSurfaceCommon + body;
+}
+
+}  // namespace
+
+ProgramSource LitSource(bool receiveShadows) {
+  return {receiveShadows ? "lit+shadows" : "lit", kMeshVertex,
+          Fragment(receiveShadows ? "#define SHADOWS 1\n" : "", kLitFragmentBody)};
+}
+
+ProgramSource UnlitSource() { return {"unlit", kMeshVertex, Fragment("", kUnlitFragmentBody)}; }
+
+ProgramSource SkySource() {
+  return {"sky", R"(#version 300 es
+out vec2 vNdc;
+void main() {
+  // One triangle that covers the screen, at the far plane.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)",
+          R"(#version 300 es
+precision highp float;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uSkyColor;
+uniform vec3 uHorizonColor;
+uniform vec3 uGroundColor;
+uniform float uExponent;
+in vec2 vNdc;
+out vec4 fragColor;
+void main() {
+  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+  vec3 c = dir.y >= 0.0 ? mix(uHorizonColor, uSkyColor, pow(dir.y, max(uExponent, 0.01)))
+                        : mix(uHorizonColor, uGroundColor, pow(-dir.y, 0.4));
+  fragColor = vec4(pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)), 1.0);
+}
+)"};
+}
+
+ProgramSource ParticleSource() {
+  return {"particle", R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 3) in vec4 aCenterSize;
+layout(location = 4) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vec3 p = aCenterSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aCenterSize.w;
+  vUv = aCorner + 0.5;
+  vColor = vec4(pow(aColor.rgb, vec3(2.2)), aColor.a);
+  gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)",
+          R"(#version 300 es
+precision highp float;
+uniform sampler2D uMainTexture;
+uniform vec4 uColor;
+uniform float uAdditive;
+uniform float uSoftDot;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  vec4 c = uColor * vColor * texture(uMainTexture, vUv);
+  if (uSoftDot > 0.5) {
+    float r = length(vUv * 2.0 - 1.0);
+    c.a *= clamp(1.0 - r, 0.0, 1.0) * clamp(1.0 - r, 0.0, 1.0);
+  }
+  vec3 rgb = pow(max(c.rgb, vec3(0.0)), vec3(1.0 / 2.2));
+  // Additive output is premultiplied so that alpha fades it out.
+  fragColor = uAdditive > 0.5 ? vec4(rgb * c.a, c.a) : vec4(rgb, c.a);
+}
+)"};
+}
+
+ProgramSource DepthSource() {
+  return {"depth", R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uViewProjection;
+void main() {
+  gl_Position = uViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+}
+)",
+          R"(#version 300 es
+precision mediump float;
+void main() {}
+)"};
+}
+
+ProgramSource StretchSource() {
+  return {"stretch", R"(#version 300 es
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)",
+          R"(#version 300 es
+precision mediump float;
+uniform sampler2D uImage;
+in vec2 vUv;
+out vec4 fragColor;
+void main() { fragColor = texture(uImage, vUv); }
+)"};
+}
+
+namespace {
+GLuint Compile(GLenum type, const std::string& text, std::string& error) {
+  GLuint s = glCreateShader(type);
+  const char* src = text.c_str();
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(std::max(len, 1)));
+    glGetShaderInfoLog(s, len, nullptr, log.data());
+    error = std::string(type == GL_VERTEX_SHADER ? "vertex: " : "fragment: ") + log.data();
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+}  // namespace
+
+GLuint BuildProgram(const ProgramSource& source, std::string& error) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, source.vertex, error);
+  if (!vs) return 0;
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, source.fragment, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(std::max(len, 1)));
+    glGetProgramInfoLog(p, len, nullptr, log.data());
+    error = std::string("link: ") + log.data();
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+}  // namespace engine::gl

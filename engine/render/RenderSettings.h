@@ -1,0 +1,22 @@
+#pragma once
+// Scene-wide lighting: ambient light and distance fog. Fog fades to the sky's horizon colour (or
+// the camera's clear colour when it has no sky), so far objects melt into the background.
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct RenderSettings {
+  static inline Color ambientLight{0.42f, 0.45f, 0.52f};  // sRGB, added to every lit surface
+  static inline bool fog = true;
+  static inline float fogStartDistance = 60.0f;
+  static inline float fogEndDistance = 300.0f;
+  static void Reset() {
+    ambientLight = {0.42f, 0.45f, 0.52f};
+    fog = true;
+    fogStartDistance = 60.0f;
+    fogEndDistance = 300.0f;
+  }
+};
+
+}  // namespace engine

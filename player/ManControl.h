@@ -1,0 +1,58 @@
+#pragma once
+// The flight control of the player's man, as the player component and the body parts see it.
+// The jetpack control (ragdoll skins) and the rocket control (one-body flyer) derive from it.
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+#include <cstdint>
+#include <vector>
+
+class Main;
+class Level;
+class Gate;
+class BreakableObject;
+class ManPart;
+class GhostData;
+namespace Dovra {
+class PointerState;
+}
+
+class ManControl : public engine::Component {
+ public:
+  bool IsGrounding = false;
+  int32_t BrokenCount = 0;
+  // Set once the player first touches the screen.
+  bool ControlStarted = false;
+
+  virtual engine::Vector3 Position() const = 0;
+  // This run's ghost record; null when the run leaves none.
+  virtual GhostData* RecordingGhostData() = 0;
+  virtual void ManualStart(Main* main, Level* level) {
+    this->main = main;
+    this->level = level;
+  }
+  virtual void ManualFixedUpdate(float deltaTime, Dovra::PointerState& pointerState) = 0;
+  virtual void ManualUpdate(float deltaTime, Dovra::PointerState& pointerState) = 0;
+  // The man falls apart (the run failed).
+  virtual void Destruct(float deltaTime) = 0;
+  virtual void OnCollisionGate(Gate* gate) = 0;
+  virtual void OnCollisionBreakableObject(BreakableObject* breakableObject, const engine::Vector3& relativeVelocity,
+                                          const engine::Vector3& hitPosition) = 0;
+  // True if an impact of this size is to count as damage.
+  virtual bool IsEffectsDamage(float damage) = 0;
+  virtual std::vector<ManPart*> EnumerateParts() = 0;
+
+  Main* GetMain() const { return main; }
+  Level* GetLevel() const { return level; }
+
+ protected:
+  void UpdateIsGrounding();
+  void UpdateBrokenCount();
+  // Damps the parts' motion by `drag` per second, turns their velocity with the course and sets
+  // their maximum angular velocity.
+  void ApplyDrag(float deltaTime, float drag, float maxAngularVelocity);
+
+  Main* main = nullptr;
+  Level* level = nullptr;
+};

@@ -1,0 +1,370 @@
+#include "services/SystemService.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/Settings.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "services/CpiTestKit.h"
+#include "services/FirebaseWrapper.h"
+#include "services/Vibrator.h"
+#include "sound/SoundManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+
+using engine::Log;
+
+namespace Dovra::HyperCasual {
+namespace {
+
+// "12/23/2026 00:51:02": the general date-and-time form of the invariant culture, in UTC.
+std::string UtcNowText() {
+  std::time_t t = std::chrono::system_clock::to_time_t(engine::Time::UtcNow());
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900, tm.tm_hour,
+                     tm.tm_min, tm.tm_sec);
+}
+
+std::string ParentOf(const std::string& path) {
+  if (path.empty()) return {};
+  return std::filesystem::path(path).lexically_normal().parent_path().string();
+}
+
+}  // namespace
+
+void SystemService::ManualStart(CpiTestKit* cpiTestKit, const AbTestEntries& abTestEntries,
+                                const std::function<void()>& onTestGroupAssign) {
+  lastSetAbTestEntries = abTestEntries;
+  hasAbTestEntries = true;
+
+  if (cpiTestKit) cpiTestKit->ReleaseInnerServices(analytics, adjust);
+  if (!analytics) {
+    // A scene without the CPI kit still queues its events; they go nowhere but the analytics SDK.
+    Log::Warning("SystemService.ManualStart: no CPI kit; analytics without attribution");
+    analytics = std::make_shared<Analytics>(nullptr);
+  }
+
+  const engine::ScreenInfo screen = engine::Application::Screen();
+  int frameRate = static_cast<int>(screen.RefreshRateHz() + 0.5);
+  engine::Application::SetTargetFrameRate(frameRate);
+  Log::Info("SystemService.ManualStart: refreshRate=" + std::to_string(engine::Application::TargetFrameRate()));
+  physicalWidth = screen.width;
+  physicalHeight = screen.height;
+  physicalDpi = screen.dpi;
+
+  std::string text = engine::Settings::Current().GetString(saveDataSettingsKey, "");
+  Log::Info("SaveData: " + text);
+  bool haveRecord = false;
+  if (!text.empty()) {
+    SaveData loaded;
+    std::string error;
+    if (engine::json::FromJson(text, loaded, &error)) {
+      loaded.Verify(resolutionSettings.defaultUrpDpi);
+      saveData = std::move(loaded);
+      haveRecord = true;
+    } else {
+      Log::Exception("SystemService: the stored SaveData cannot be read (" + error + "); a new one is made");
+    }
+  }
+  if (!haveRecord) {
+    saveData = SaveData(resolutionSettings.defaultUrpDpi, false);
+    saveData.firstOpenTime = UtcNowText();
+    AddEvent("dv_first_open", {Analytics::Param("install_time", GetInstallTimestamp())});
+  }
+
+  if (!saveData.testGroupAssigned) {
+    InitializeAbTests(abTestEntries);
+    if (onTestGroupAssign) onTestGroupAssign();
+  }
+
+  logSubscription = Log::Subscribe(
+      [this](const std::string& message, const std::string& trace, engine::LogType type) {
+        OnLogReceived(message, trace, type);
+      });
+  lowMemorySubscription = engine::Application::OnLowMemory([] { engine::Assets::UnloadUnusedAssets(); });
+
+  if (auto* sm = soundManager.Get()) sm->ManualStart();
+  started = true;
+  StartRoutine(CoStart(false));
+}
+
+engine::Routine SystemService::CoStart(bool /*firstOpen*/) {
+  // The advertisement SDK would be initialised here first; this build has none, so the
+  // attribution wrapper hears at once that mediation is up.
+  if (auto* a = adjust.Get()) a->OnMaxSdkInitialized();
+  analytics->SetFirebase(std::make_shared<FirebaseWrapper>(/*isDummy=*/false));
+
+  Analytics::UserProperty properties;
+  for (size_t i = 0; i < saveData.testGroupValues.size(); ++i)
+    properties.Pairs.emplace_back("test_group_" + std::to_string(i), saveData.testGroupValues[i]);
+  analytics->SetUserProperty(std::move(properties));
+
+  if (auto build = engine::Assets::TryLoad<engine::TextAsset>("Dovra/buildVersion")) {
+    std::string t = build->Text();
+    t.erase(std::remove_if(t.begin(), t.end(), [](unsigned char c) { return std::isspace(c); }), t.end());
+    int value = 0;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), value);
+    buildVersion = (r.ec == std::errc() && r.ptr == t.data() + t.size()) ? value : 0;
+  }
+  co_return;
+}
+
+void SystemService::InitializeAbTests(const AbTestEntries& entries) {
+  for (size_t slot = 0; slot < entries.size(); ++slot) {
+    const auto& entry = entries[slot];
+    if (!entry) continue;
+    if (entry->values.empty()) {
+      Log::Error("SystemService.InitializeAbTest(): Entry has no value. index=" + std::to_string(slot) +
+                 " prefix=" + entry->prefix);
+      continue;
+    }
+    while (saveData.testGroupValues.size() < slot) saveData.testGroupValues.emplace_back();
+    int drawn = engine::Random::Range(0, static_cast<int>(entry->values.size()));
+    std::string value = entry->prefix + "_" + entry->values[static_cast<size_t>(drawn)];
+    // A slot that already holds a text is overwritten in place, so later slots keep their places.
+    if (saveData.testGroupValues.size() > slot)
+      saveData.testGroupValues[slot] = value;
+    else
+      saveData.testGroupValues.push_back(value);
+  }
+  saveData.testGroupAssigned = true;
+  Save();
+}
+
+void SystemService::Update() {
+  if (!started) return;
+  float dt = std::min(engine::Time::UnscaledDeltaTime(), engine::Time::MaximumDeltaTime());
+  if (auto* sm = soundManager.Get()) sm->ManualUpdate(dt);
+  if (!AdPlaying()) {
+    saveData.totalPlayTime += dt;
+    // The resolution control re-evaluates here once a level has run long enough; it is not part
+    // of this build yet.
+    levelTime += dt;
+    levelFrames += 1;
+    interstitialTimer += dt;
+  }
+  analytics->ManualUpdate();
+
+  if (!attributionSent && adjust && adjust->Attribution()) {
+    attributionSent = true;
+    const AttributionInfo& a = *adjust->Attribution();
+    AddEvent("dv_attribution", {Analytics::Param("attr_ad_id", a.AdId), Analytics::Param("attr_network", a.Network),
+                                Analytics::Param("attr_ad_group", a.AdGroup),
+                                Analytics::Param("attr_campaign", a.Campaign),
+                                Analytics::Param("attr_creative", a.Creative),
+                                Analytics::Param("attr_click_label", a.ClickLabel),
+                                Analytics::Param("attr_tracker_name", a.TrackerName),
+                                Analytics::Param("attr_tracker_token", a.TrackerToken),
+                                Analytics::Param("attr_cost_type", a.CostType),
+                                Analytics::Param("attr_cost_amount", a.CostAmount.value_or(0.0)),
+                                Analytics::Param("attr_cost_currency", a.CostCurrency),
+                                Analytics::Param("attr_fb_install_referrer", a.FbInstallReferrer)});
+    Log::Info(a.ToString());
+  }
+}
+
+void SystemService::OnDestroy() {
+  if (logSubscription) Log::Unsubscribe(logSubscription);
+  if (lowMemorySubscription) engine::Application::Unsubscribe(lowMemorySubscription);
+  logSubscription = lowMemorySubscription = 0;
+}
+
+std::string SystemService::LevelTimingText() const {
+  double avg = levelFrames > 0 ? levelTime * 1000.0 / levelFrames : 0.0;
+  return fmt::format("{:.3f} avgFrameTime={:.2f}", levelTime, avg);
+}
+
+void SystemService::AddEvent(std::string_view name, std::vector<Analytics::Param> params) {
+  if (analytics) analytics->AddEvent(name, std::move(params));
+}
+
+void SystemService::OnLevelStart(bool isLongLevelSequence, bool opaque, bool sendEvent) {
+  if (levelTime >= resolutionSettings.resolutionUpdateTimeThreshold) {
+    // The resolution decision of a long enough level belongs here (resolution control).
+    Log::Info("LevelStart: t=" + LevelTimingText());
+  }
+  levelTime = 0;
+  levelFrames = 0;
+  if (sendEvent && analytics) {
+    std::vector<Analytics::Param> params{Analytics::Param("total_play_time", saveData.totalPlayTime)};
+    if (isLongLevelSequence)
+      analytics->AddEvent("dv_long_level_start", std::move(params));
+    else
+      analytics->AddEvent(Analytics::EventType::LevelStart, std::move(params));
+  }
+  Save();
+  opaqueTextureEnabled = opaque;
+}
+
+void SystemService::SendLevelResult(const char* logPrefix, const char* customName, bool typedLevelEnd, bool sendEvent) {
+  Log::Info(std::string(logPrefix) + LevelTimingText());
+  if (!sendEvent || !analytics) return;
+  double perFrame = levelFrames > 0 ? static_cast<double>(levelTime) / levelFrames : 0.0;
+  std::vector<Analytics::Param> params{Analytics::Param("level_time", static_cast<double>(levelTime)),
+                                       Analytics::Param("avg_frame_time", perFrame),
+                                       Analytics::Param("total_play_time", saveData.totalPlayTime)};
+  if (typedLevelEnd)
+    analytics->AddEvent(Analytics::EventType::LevelEnd, std::move(params));
+  else
+    analytics->AddEvent(customName, std::move(params));
+}
+
+void SystemService::OnLevelEnd(bool isLong, bool sendEvent) {
+  SendLevelResult("LevelEnd: t=", "dv_long_level_end", !isLong, sendEvent);
+}
+void SystemService::OnLevelFail(bool isLong, bool sendEvent) {
+  SendLevelResult("LevelFail: t=", isLong ? "dv_long_level_fail" : "dv_level_fail", false, sendEvent);
+}
+void SystemService::OnPastLevelEnd(bool sendEvent) { SendLevelResult("LevelEnd: t=", "dv_past_level_end", false, sendEvent); }
+void SystemService::OnPastLevelFail(bool sendEvent) {
+  SendLevelResult("LevelFail: t=", "dv_past_level_fail", false, sendEvent);
+}
+
+void SystemService::OnGetCoin(bool longLevelSequence, int32_t levelIndex, int32_t coinId, int32_t totalCoins) {
+  AddEvent("dv_get_coin", {Analytics::Param("level_type", longLevelSequence ? 1 : 0),
+                           Analytics::Param("level_index", levelIndex), Analytics::Param("coin_id", coinId),
+                           Analytics::Param("total_coins", totalCoins)});
+}
+
+void SystemService::OnPurchase(const Analytics::PurchaseItem& item) {
+  if (analytics) analytics->AddPurchaseEvent(item);
+}
+
+// After a level: first the one-time store review once enough play time has passed (no
+// interstitial on that call), otherwise an interstitial when `interval` seconds of play have passed
+// since the last one. The advertisement service and the store review flow are not part of this
+// build, so nothing is shown yet and LastInterstitialShown stays false; the pacing decisions and
+// their bookkeeping are made as the game expects.
+engine::Routine SystemService::CoTryShowInterstitial(float interval, std::string /*placement*/) {
+  lastInterstitialShown = false;
+  if (!saveData.reviewRequested && saveData.totalPlayTime >= reviewRequestTimeInSeconds) {
+    Log::Info("StoreReview: " + fmt::format("{}", saveData.totalPlayTime) + " >= " +
+              std::to_string(reviewRequestTimeInSeconds));
+    AddEvent("dv_store_review");
+    saveData.reviewRequested = true;
+    Save();
+    co_return;
+  }
+  if (interstitialTimer >= interval) {
+    if (auto* sm = soundManager.Get()) sm->StopAll(false);
+  }
+  co_return;
+}
+
+engine::Routine SystemService::CoShowRewarded() { co_return; }
+
+void SystemService::LoadRewarded() {
+  // Asks the advertisement service for a rewarded load; without one there is nothing to ask.
+}
+
+void SystemService::Save() {
+  if (onceSaveDataReseted) {
+    Log::Error("SaveData has been reseted. REBOOT APPLICATION. Save() is ignored.");
+    return;
+  }
+  auto& settings = engine::Settings::Current();
+  settings.SetString(saveDataSettingsKey, engine::json::ToJson(saveData));
+  settings.Flush();
+}
+
+void SystemService::ResetSaveData() {
+  if (!hasAbTestEntries) {
+    Log::Error("No AB TestEntries Set. ResetSaveData() is ignored.");
+    return;
+  }
+  onceSaveDataReseted = false;
+  saveData = SaveData(resolutionSettings.defaultUrpDpi, false);
+  InitializeAbTests(lastSetAbTestEntries);
+  Log::Warning("SaveData has been reseted. REBOOT APPLICATION.");
+  onceSaveDataReseted = true;
+}
+
+void SystemService::CheckAdjustNewAttStatus() {
+  if (auto* a = adjust.Get()) a->CheckNewAttStatus();
+}
+
+bool SystemService::HasVibrator() const { return Dovra::HyperCasual::Vibrator::Instance().Enabled(); }
+
+void SystemService::SetEnableVibration(bool enabled) {
+  saveData.vibrationEnabled = enabled;
+  Save();
+}
+
+void SystemService::VibrateWeak() {
+  if (saveData.vibrationEnabled) Dovra::HyperCasual::Vibrator::Instance().VibrateWeak();
+}
+
+void SystemService::VibrateStrong() {
+  if (saveData.vibrationEnabled) Dovra::HyperCasual::Vibrator::Instance().VibrateStrong();
+}
+
+void SystemService::OnLogReceived(const std::string& logString, const std::string& stackTrace, engine::LogType type) {
+  if (type == engine::LogType::Exception) OnException(logString, stackTrace);
+}
+
+void SystemService::OnException(const std::string& logString, const std::string& stackTrace) {
+  constexpr size_t kMaxPieces = 8;
+  std::vector<std::string> pieces;
+  size_t pos = 0;
+  while (pos < stackTrace.size()) {
+    if (pieces.size() == kMaxPieces - 1) {
+      // The last piece keeps the rest of the text (without leading newlines).
+      size_t start = stackTrace.find_first_not_of('\n', pos);
+      if (start != std::string::npos) pieces.push_back(stackTrace.substr(start));
+      break;
+    }
+    size_t nl = stackTrace.find('\n', pos);
+    std::string piece = stackTrace.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+    if (!piece.empty()) pieces.push_back(piece);
+    if (nl == std::string::npos) break;
+    pos = nl + 1;
+  }
+  std::vector<Analytics::Param> params{Analytics::Param("message", logString)};
+  std::string text = fmt::format("Send Error to Firebase: {}\n", logString);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    std::string name = "trace" + std::to_string(i + 1);
+    params.emplace_back(name, pieces[i]);
+    text += fmt::format("\t{}: {}\n", name, pieces[i]);
+  }
+  Log::Error(text);
+  AddEvent("dv_exception", std::move(params));
+}
+
+int64_t SystemService::GetDirectoryCreateTimestamp(const std::string& path) {
+  Log::Info("GetDirectoryCreateTimestamp : " + path);
+  auto created = engine::FileSystem::DirectoryCreationTime(path);
+  if (!created) return 0;
+  int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(created->time_since_epoch()).count();
+  int64_t result = seconds * 1000000;
+  std::time_t t = std::chrono::system_clock::to_time_t(*created);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  Log::Info(fmt::format("\t{:04}-{:02}-{:02} {:02}:{:02}:{:02} -> {}", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                        tm.tm_hour, tm.tm_min, tm.tm_sec, result));
+  return result;
+}
+
+int64_t SystemService::GetInstallTimestamp() const {
+  // The desktop build has no streaming-assets folder: the data path and its parent remain.
+  int64_t best = std::numeric_limits<int64_t>::max();
+  std::string dataPath = engine::Application::DataPath();
+  for (const std::string& dir : {ParentOf(dataPath), dataPath}) {
+    if (dir.empty()) continue;
+    int64_t t = GetDirectoryCreateTimestamp(dir);
+    if (t != 0) best = std::min(best, t);
+  }
+  return best;
+}
+
+void RegisterServiceTypes(engine::ComponentRegistry& registry) { registry.Add<SystemService>("SystemService"); }
+
+}  // namespace Dovra::HyperCasual

@@ -1,0 +1,175 @@
+#pragma once
+// The kit's service component, placed once in the game's scene. It keeps the install's service
+// record (with the game's data inside), draws and stores the A/B groups, counts play and level
+// time, turns level start, end, fail and coin pick-ups into analytics events, paces interstitials
+// and the store review, forwards logged exceptions and the install's attribution to analytics,
+// and drives the sound manager and the analytics queue once per frame.
+//
+// The engine calls its per-frame Update (before the game controller's); the game controller calls
+// everything else.
+
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneJson.h"
+#include "services/AbTestEntry.h"
+#include "services/AbTestValueList.h"
+#include "services/AdjustWrapper.h"
+#include "services/Analytics.h"
+#include "services/IVibrator.h"
+#include "services/SystemServiceSaveData.h"
+#include "sound/SoundManager.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+class ComponentRegistry;
+}
+namespace Dovra::HyperCasual {
+
+class CpiTestKit;
+
+class SystemService : public engine::Component, public IVibrator {
+ public:
+  using SaveData = SystemServiceSaveData;
+  static constexpr const char* saveDataSettingsKey = "Dovra.HyperCasual.SystemService.SaveData";
+
+  // ---- scene settings ----
+  int32_t reviewRequestTimeInSeconds = 1200;
+  ResolutionSettings resolutionSettings;
+  engine::Ref<Dovra::SoundManager> soundManager;
+
+  template <class V>
+  void Reflect(V& v) {
+    v("reviewRequestTimeInSeconds", reviewRequestTimeInSeconds);
+    v("resolutionSettings", resolutionSettings);
+    v("soundManager", soundManager);
+  }
+
+  // Service counters advance before the game reads them in its own frame update.
+  int ExecutionOrder() const override { return -100; }
+
+  // ---- start-up and game hooks ----
+  void ManualStart(CpiTestKit* cpiTestKit, const AbTestEntries& abTestEntries,
+                   const std::function<void()>& onTestGroupAssign);
+  AbTestValueList GetAbTestValueList() const { return AbTestValueList(&saveData.testGroupValues); }
+
+  void OnLevelStart(bool isLongLevelSequence, bool opaqueTextureEnabled, bool sendEvent);
+  void OnLevelEnd(bool isLongLevelSequence, bool sendEvent);
+  void OnLevelFail(bool isLongLevelSequence, bool sendEvent);
+  void OnPastLevelEnd(bool sendEvent);
+  void OnPastLevelFail(bool sendEvent);
+  void OnGetCoin(bool longLevelSequence, int32_t levelIndex, int32_t coinId, int32_t totalCoins);
+  void OnPurchase(const Analytics::PurchaseItem& item);
+
+  // Interstitial and store-review pacing after a level (see the .cpp for the rules).
+  engine::Routine CoTryShowInterstitial(float interval, std::string placement);
+  void ResetInterstitialTimer() { interstitialTimer = 0; }
+  engine::Routine CoShowRewarded();
+  void LoadRewarded();
+
+  // The game's data record, kept as JSON text inside the service record.
+  template <class T>
+  T LoadUserData() const;
+  template <class T>
+  bool SaveUserData(const T& data);
+  bool HasUserData() const { return !saveData.userData.empty(); }
+
+  // Debug reset: a fresh record with fresh groups; nothing more is saved until the next run.
+  void ResetSaveData();
+  void CheckAdjustNewAttStatus();
+
+  // ---- properties ----
+  float ScreenDpi() const { return saveData.urpDpi; }
+  int32_t MsaaSamples() const { return saveData.msaa; }
+  bool ShadowCascaded() const { return saveData.shadowCascadeEnabled; }
+  bool HasHighPerformance() const { return saveData.urpDpi >= physicalDpi; }
+  int32_t BuildVersion() const { return buildVersion; }
+  // No advertisement service is part of this build yet: nothing plays and nothing is ready.
+  bool AdPlaying() const { return false; }
+  bool LastRewardedReceived() const { return false; }
+  bool RewardedReady() const { return false; }
+  bool InterstitialReady() const { return false; }
+  float InterstitialTimer() const { return interstitialTimer; }
+  float LevelTime() const { return levelTime; }
+  bool LastInterstitialShown() const { return lastInterstitialShown; }
+  Dovra::SoundManager* SoundManager() const { return soundManager.Get(); }
+  IVibrator* Vibrator() { return this; }
+  const SaveData& GetSaveData() const { return saveData; }
+  Analytics* GetAnalytics() const { return analytics.get(); }
+  bool Started() const { return started; }
+
+  std::function<void()> OnPrevLevelButton;
+  std::function<void()> OnNextLevelButton;
+
+  // ---- IVibrator ----
+  bool HasVibrator() const override;
+  bool VibrationEnabled() const override { return saveData.vibrationEnabled; }
+  void SetEnableVibration(bool enabled) override;
+  void VibrateWeak() override;
+  void VibrateStrong() override;
+
+  // ---- engine callbacks ----
+  void Update() override;
+  void OnDestroy() override;
+
+  // Microseconds since 1970 of the earliest creation time of the install's folders, or the
+  // largest 64-bit value when none can be read.
+  int64_t GetInstallTimestamp() const;
+  static int64_t GetDirectoryCreateTimestamp(const std::string& path);
+
+ private:
+  void Save();
+  void InitializeAbTests(const AbTestEntries& entries);
+  engine::Routine CoStart(bool firstOpen);
+  void OnLogReceived(const std::string& logString, const std::string& stackTrace, engine::LogType type);
+  void OnException(const std::string& logString, const std::string& stackTrace);
+  void SendLevelResult(const char* logPrefix, const char* customName, bool typedLevelEnd, bool sendEvent);
+  std::string LevelTimingText() const;
+  void AddEvent(std::string_view name, std::vector<Analytics::Param> params = {});
+
+  SaveData saveData;
+  std::shared_ptr<Analytics> analytics;
+  engine::Ref<AdjustWrapper> adjust;
+  AbTestEntries lastSetAbTestEntries;
+  bool hasAbTestEntries = false;
+  bool started = false;
+  bool attributionSent = false;
+  bool onceSaveDataReseted = false;
+  bool lastInterstitialShown = false;
+  bool opaqueTextureEnabled = false;
+  int32_t buildVersion = 0;
+  float levelTime = 0;
+  int32_t levelFrames = 0;
+  float interstitialTimer = 0;
+  int32_t physicalWidth = 0, physicalHeight = 0;
+  float physicalDpi = 0;
+  int logSubscription = 0;
+  int lowMemorySubscription = 0;
+};
+
+template <class T>
+T SystemService::LoadUserData() const {
+  T data;
+  if (saveData.userData.empty()) return data;
+  std::string error;
+  if (!engine::json::FromJson(saveData.userData, data, &error)) {
+    engine::Log::Exception("SystemService.LoadUserData: " + error + " in " + saveData.userData);
+    return T();
+  }
+  return data;
+}
+
+template <class T>
+bool SystemService::SaveUserData(const T& data) {
+  saveData.userData = engine::json::ToJson(data);
+  Save();
+  return true;
+}
+
+void RegisterServiceTypes(engine::ComponentRegistry& registry);
+
+}  // namespace Dovra::HyperCasual
