@@ -13,7 +13,10 @@ namespace engine::ui {
 
 Texture::Texture(int width, int height, Format format)
     : width_(width), height_(height), format_(format),
-      pixels_(static_cast<size_t>(width) * height * (format == Format::Rgba8 ? 4 : 1), 0) {}
+      pixels_(static_cast<size_t>(width) * height * (format == Format::Rgba8 ? 4 : 1), 0) {
+  static uint64_t next = 0;
+  id_ = ++next;
+}
 
 std::shared_ptr<Texture> Texture::Decode(const std::string& file, std::string& error) {
   int w = 0, h = 0, n = 0;

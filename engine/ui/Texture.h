@@ -26,6 +26,8 @@ class Texture {
     return pixels_;
   }
   uint64_t Version() const { return version_; }
+  // Unique for the life of the process (GPU copies are keyed by it, not by address).
+  uint64_t Id() const { return id_; }
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 
@@ -42,6 +44,7 @@ class Texture {
   Format format_;
   std::vector<uint8_t> pixels_;
   uint64_t version_ = 1;
+  uint64_t id_;
   std::string name_;
 };
 
