@@ -1,3 +1,5 @@
+#include "engine/input/Input.h"
+#include "engine/ui/EngineInputSource.h"
 #include "engine/ui/ExecuteEvents.h"
 
 #include <algorithm>
@@ -258,6 +260,40 @@ TEST_F(MultiPointerInputModuleTest, AClickThatSwitchesTheEventSystemOffIsSafe) {
     EXPECT_FALSE(system->gameObject()->ActiveSelf()) << (touch ? "touch" : "mouse");
     EXPECT_TRUE(module->PointerData().empty());
   }
+}
+
+// The same screen driven through the engine's input, as the window host feeds it.
+TEST_F(MultiPointerInputModuleTest, EngineInputDrivesTheScreen) {
+  engine::ui::EngineInputSource source;
+  engine::ui::PointerInputSource::SetCurrent(&source);
+  engine::Input::Reset();
+  auto frame = [&](auto inject) {
+    engine::Input::BeginFrame();
+    inject();
+    RunFrames(1);
+  };
+  frame([&] { engine::Input::InjectTouch(0, engine::TouchPhase::Began, ButtonAt(0)); });
+  frame([&] { engine::Input::InjectTouch(0, engine::TouchPhase::Ended, ButtonAt(0)); });
+  frame([] {});
+  EXPECT_EQ(demo.clicks[0], 1);
+  // Two fingers on the play area reach the receiver.
+  frame([&] {
+    engine::Input::InjectTouch(0, engine::TouchPhase::Began, kPlayLeft);
+    engine::Input::InjectTouch(1, engine::TouchPhase::Began, kPlayRight);
+  });
+  EXPECT_EQ(downs, (std::vector<int32_t>{0, 1}));
+  frame([&] {
+    engine::Input::InjectTouch(0, engine::TouchPhase::Ended, kPlayLeft);
+    engine::Input::InjectTouch(1, engine::TouchPhase::Ended, kPlayRight);
+  });
+  frame([] {});
+  // And the mouse once no finger is down.
+  frame([&] { engine::Input::InjectMousePosition(ButtonAt(2)); });
+  frame([&] { engine::Input::InjectMouseButton(0, true); });
+  frame([&] { engine::Input::InjectMouseButton(0, false); });
+  EXPECT_EQ(demo.clicks[2], 1);
+  engine::Input::Reset();
+  engine::ui::PointerInputSource::SetCurrent(&input);
 }
 
 // Notes every event it gets, with its object's name.
