@@ -134,7 +134,8 @@ void MultiPointerInputModule::ProcessMousePress(const MouseState& state, Pointer
 }
 
 void MultiPointerInputModule::Press(PointerEventData& data, bool isTouch) {
-  GameObject* over = data.pointerCurrentRaycast.gameObject.Get();
+  // Read afresh at each use: a handler may destroy the object at once.
+  auto over = [&data] { return data.pointerCurrentRaycast.gameObject.Get(); };
   data.eligibleForClick = true;
   data.delta = engine::Vector2(0.0f);
   data.dragging = false;
@@ -142,27 +143,28 @@ void MultiPointerInputModule::Press(PointerEventData& data, bool isTouch) {
   data.pressPosition = data.position;
   data.pointerPressRaycast = data.pointerCurrentRaycast;
 
-  DeselectIfSelectionChanged(over, data);
+  DeselectIfSelectionChanged(over(), data);
 
-  if (isTouch && data.pointerEnter.Get() != over) {
-    HandlePointerExitAndEnter(data, over);
-    data.pointerEnter = over;
+  if (isTouch && data.pointerEnter.Get() != over()) {
+    HandlePointerExitAndEnter(data, over());
+    data.pointerEnter = over();
   }
 
-  GameObject* newPressed = Exec::ExecuteHierarchy<IPointerDownHandler>(over, data, &IPointerDownHandler::OnPointerDown);
-  if (!newPressed) newPressed = Exec::GetEventHandler<IPointerClickHandler>(over);
+  engine::Ref<GameObject> newPressed =
+      Exec::ExecuteHierarchy<IPointerDownHandler>(over(), data, &IPointerDownHandler::OnPointerDown);
+  if (!newPressed) newPressed = Exec::GetEventHandler<IPointerClickHandler>(over());
 
   double now = engine::Time::UnscaledTime();
-  if (newPressed && newPressed == data.lastPress.Get()) {
+  if (newPressed && newPressed.Get() == data.lastPress.Get()) {
     data.clickCount = now - data.clickTime < kDoubleClickSeconds ? data.clickCount + 1 : 1;
   } else {
     data.clickCount = 1;
   }
-  data.SetPointerPress(newPressed);
-  data.rawPointerPress = over;
+  data.SetPointerPress(newPressed.Get());
+  data.rawPointerPress = over();
   data.clickTime = now;
 
-  data.pointerDrag = Exec::GetEventHandler<IDragHandler>(over);
+  data.pointerDrag = Exec::GetEventHandler<IDragHandler>(over());
   if (data.pointerDrag)
     Exec::Execute<IInitializePotentialDragHandler>(data.pointerDrag.Get(), data,
                                                    &IInitializePotentialDragHandler::OnInitializePotentialDrag);
@@ -173,14 +175,14 @@ void MultiPointerInputModule::Release(PointerEventData& data, bool isTouch) {
   // Kept alive: a release handler may forget the pointer's record.
   std::shared_ptr<PointerEventData> keep = SharedPointerData(&data);
   if (!keep) keep = inputPointerEvent;
-  GameObject* over = data.pointerCurrentRaycast.gameObject.Get();
+  auto over = [&data] { return data.pointerCurrentRaycast.gameObject.Get(); };
   Exec::Execute<IPointerUpHandler>(data.pointerPress(), data, &IPointerUpHandler::OnPointerUp);
 
-  GameObject* clickHandler = Exec::GetEventHandler<IPointerClickHandler>(over);
+  GameObject* clickHandler = Exec::GetEventHandler<IPointerClickHandler>(over());
   if (data.pointerPress() && data.pointerPress() == clickHandler && data.eligibleForClick) {
     Exec::Execute<IPointerClickHandler>(data.pointerPress(), data, &IPointerClickHandler::OnPointerClick);
   } else if (data.pointerDrag && data.dragging) {
-    Exec::ExecuteHierarchy<IDropHandler>(over, data, &IDropHandler::OnDrop);
+    Exec::ExecuteHierarchy<IDropHandler>(over(), data, &IDropHandler::OnDrop);
   }
   data.eligibleForClick = false;
   data.SetPointerPress(nullptr);
@@ -194,9 +196,9 @@ void MultiPointerInputModule::Release(PointerEventData& data, bool isTouch) {
   if (isTouch) {
     Exec::ExecuteHierarchy<IPointerExitHandler>(data.pointerEnter.Get(), data, &IPointerExitHandler::OnPointerExit);
     data.pointerEnter = nullptr;
-  } else if (over != data.pointerEnter.Get()) {
+  } else if (over() != data.pointerEnter.Get()) {
     HandlePointerExitAndEnter(data, nullptr);
-    HandlePointerExitAndEnter(data, over);
+    HandlePointerExitAndEnter(data, over());
   }
   inputPointerEvent = keep;
 }

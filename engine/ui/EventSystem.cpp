@@ -155,7 +155,10 @@ GameObject* CommonRoot(GameObject* a, GameObject* b) {
 }
 }  // namespace
 
-void BaseInputModule::HandlePointerExitAndEnter(PointerEventData& data, GameObject* newEnter) {
+void BaseInputModule::HandlePointerExitAndEnter(PointerEventData& data, GameObject* newEnterObject) {
+  // Held as a reference: exit handlers that run first may destroy it.
+  Ref<GameObject> newEnterRef = newEnterObject;
+  GameObject* newEnter = newEnterObject;
   if (!newEnter || !data.pointerEnter) {
     std::vector<Ref<GameObject>> hovered = data.hovered;
     for (auto& h : hovered)
@@ -165,21 +168,35 @@ void BaseInputModule::HandlePointerExitAndEnter(PointerEventData& data, GameObje
       data.pointerEnter = nullptr;
       return;
     }
+    newEnter = newEnterRef.Get();
+    if (!newEnter) {
+      data.pointerEnter = nullptr;
+      return;
+    }
   }
   if (data.pointerEnter.Get() == newEnter && newEnter) return;
   GameObject* common = CommonRoot(data.pointerEnter.Get(), newEnter);
-  if (GameObject* old = data.pointerEnter.Get()) {
-    for (Transform* t = old->transform(); t; t = t->Parent()) {
+  // The chains are taken before any handler runs: a handler may destroy objects on them.
+  auto chain = [common](GameObject* from) {
+    std::vector<Ref<GameObject>> out;
+    for (Transform* t = from ? from->transform() : nullptr; t; t = t->Parent()) {
       if (common && t == common->transform()) break;
-      ExecuteEvents::Execute<IPointerExitHandler>(t->gameObject(), data, &IPointerExitHandler::OnPointerExit);
-      std::erase_if(data.hovered, [&](const Ref<GameObject>& h) { return h.Get() == t->gameObject(); });
+      out.emplace_back(t->gameObject());
     }
+    return out;
+  };
+  std::vector<Ref<GameObject>> leaving = chain(data.pointerEnter.Get());
+  std::vector<Ref<GameObject>> entering = chain(newEnter);
+  for (auto& go : leaving) {
+    if (!go) continue;
+    ExecuteEvents::Execute<IPointerExitHandler>(go.Get(), data, &IPointerExitHandler::OnPointerExit);
+    std::erase_if(data.hovered, [&](const Ref<GameObject>& h) { return h == go; });
   }
-  data.pointerEnter = newEnter;
-  for (Transform* t = newEnter->transform(); t; t = t->Parent()) {
-    if (common && t == common->transform()) break;
-    ExecuteEvents::Execute<IPointerEnterHandler>(t->gameObject(), data, &IPointerEnterHandler::OnPointerEnter);
-    data.hovered.emplace_back(t->gameObject());
+  data.pointerEnter = newEnterRef;
+  for (auto& go : entering) {
+    if (!go) continue;
+    ExecuteEvents::Execute<IPointerEnterHandler>(go.Get(), data, &IPointerEnterHandler::OnPointerEnter);
+    data.hovered.push_back(go);
   }
 }
 

@@ -46,12 +46,13 @@ GameObject* GetEventHandler(GameObject* go) {
   return nullptr;
 }
 
-// Sends the event to the first object up from `root` that handles it; returns that object or null.
+// Sends the event to the first object up from `root` that handles it; returns that object, or
+// null if there was none or its handler destroyed it.
 template <class Handler, class Data>
 GameObject* ExecuteHierarchy(GameObject* root, Data& data, void (Handler::*method)(Data&)) {
-  GameObject* target = GetEventHandler<Handler>(root);
-  if (target) Execute(target, data, method);
-  return target;
+  Ref<GameObject> target = GetEventHandler<Handler>(root);
+  if (target) Execute(target.Get(), data, method);
+  return target.Get();
 }
 
 }  // namespace ExecuteEvents

@@ -262,6 +262,41 @@ TEST_F(MultiPointerInputModuleTest, AClickThatSwitchesTheEventSystemOffIsSafe) {
   }
 }
 
+// Removes its object the moment it is pressed or released.
+class VanishOn : public engine::Component, public engine::ui::IPointerDownHandler, public engine::ui::IPointerUpHandler {
+ public:
+  bool onDown = true;
+  void OnPointerDown(PointerEventData&) override {
+    if (onDown) engine::DestroyImmediate(gameObject());
+  }
+  void OnPointerUp(PointerEventData&) override {
+    if (!onDown) engine::DestroyImmediate(gameObject());
+  }
+};
+
+TEST_F(MultiPointerInputModuleTest, AnObjectRemovedByItsOwnHandlerIsNotTouchedAgain) {
+  engine::ui::Canvas* top = engine::ui::factory::CreateCanvas(scene, "Top");
+  top->sortingOrder = 10;
+  for (bool onDown : {true, false}) {
+    for (bool touch : {true, false}) {
+      auto* img = engine::ui::factory::CreateImage(scene, "Vanishing", top->transform(), {0.5f, 0.5f}, {0, 0}, {300, 300});
+      img->gameObject()->AddComponent<VanishOn>()->onDown = onDown;
+      img->gameObject()->AddComponent<ClickRecorder>();
+      Vector2 at = CenterOf(img);
+      if (touch) input.TouchDown(0, at);
+      else {
+        input.MouseMove(at);
+        input.MouseDown(0);
+      }
+      Frame();
+      if (touch) input.TouchUp(0);
+      else input.MouseUp(0);
+      Frame(2);
+      EXPECT_EQ(scene.Find("Top/Vanishing"), nullptr) << onDown << touch;
+    }
+  }
+}
+
 // The same screen driven through the engine's input, as the window host feeds it.
 TEST_F(MultiPointerInputModuleTest, EngineInputDrivesTheScreen) {
   engine::ui::EngineInputSource source;
