@@ -262,25 +262,33 @@ TEST_F(MultiPointerInputModuleTest, AClickThatSwitchesTheEventSystemOffIsSafe) {
   }
 }
 
-// Removes its object the moment it is pressed or released.
-class VanishOn : public engine::Component, public engine::ui::IPointerDownHandler, public engine::ui::IPointerUpHandler {
+// Removes its object the moment it gets the chosen event.
+class VanishOn : public engine::Component,
+                 public engine::ui::IPointerDownHandler,
+                 public engine::ui::IPointerUpHandler,
+                 public engine::ui::IPointerEnterHandler,
+                 public engine::ui::IPointerExitHandler {
  public:
-  bool onDown = true;
-  void OnPointerDown(PointerEventData&) override {
-    if (onDown) engine::DestroyImmediate(gameObject());
-  }
-  void OnPointerUp(PointerEventData&) override {
-    if (!onDown) engine::DestroyImmediate(gameObject());
+  enum class When { Down, Up, Enter, Exit } when = When::Down;
+  void OnPointerDown(PointerEventData&) override { Vanish(When::Down); }
+  void OnPointerUp(PointerEventData&) override { Vanish(When::Up); }
+  void OnPointerEnter(PointerEventData&) override { Vanish(When::Enter); }
+  void OnPointerExit(PointerEventData&) override { Vanish(When::Exit); }
+
+ private:
+  void Vanish(When w) {
+    if (w == when) engine::DestroyImmediate(gameObject());
   }
 };
 
 TEST_F(MultiPointerInputModuleTest, AnObjectRemovedByItsOwnHandlerIsNotTouchedAgain) {
   engine::ui::Canvas* top = engine::ui::factory::CreateCanvas(scene, "Top");
   top->sortingOrder = 10;
-  for (bool onDown : {true, false}) {
+  using When = VanishOn::When;
+  for (When when : {When::Down, When::Up, When::Enter, When::Exit}) {
     for (bool touch : {true, false}) {
       auto* img = engine::ui::factory::CreateImage(scene, "Vanishing", top->transform(), {0.5f, 0.5f}, {0, 0}, {300, 300});
-      img->gameObject()->AddComponent<VanishOn>()->onDown = onDown;
+      img->gameObject()->AddComponent<VanishOn>()->when = when;
       img->gameObject()->AddComponent<ClickRecorder>();
       Vector2 at = CenterOf(img);
       if (touch) input.TouchDown(0, at);
@@ -290,9 +298,13 @@ TEST_F(MultiPointerInputModuleTest, AnObjectRemovedByItsOwnHandlerIsNotTouchedAg
       }
       Frame();
       if (touch) input.TouchUp(0);
-      else input.MouseUp(0);
+      else {
+        input.MouseUp(0);
+        Frame();
+        input.MouseMove({5, 5});  // the mouse leaves it
+      }
       Frame(2);
-      EXPECT_EQ(scene.Find("Top/Vanishing"), nullptr) << onDown << touch;
+      EXPECT_EQ(scene.Find("Top/Vanishing"), nullptr) << static_cast<int>(when) << touch;
     }
   }
 }
