@@ -101,7 +101,8 @@ bool Font::HasGlyph(char32_t codepoint) const { return FT_Get_Char_Index(Face(fa
 
 void Font::ClearAtlas() {
   glyphs_.clear();
-  std::fill(atlas_.MutablePixels().begin(), atlas_.MutablePixels().end(), 0);
+  auto& pixels = atlas_.MutablePixels();
+  std::fill(pixels.begin(), pixels.end(), 0);
   shelfX_ = shelfY_ = 1;
   shelfHeight_ = 0;
   ++generation_;
@@ -154,7 +155,7 @@ Font::Glyph Font::GetGlyph(char32_t codepoint, int pixelSize) {
       if (g.width > 0) {
         g.atlasX = x;
         g.atlasY = y;
-        auto& pixels = atlas_.MutablePixels();
+        auto& pixels = atlas_.MutableRows(y, y + g.height);
         for (int row = 0; row < g.height; ++row) {
           // Bitmap rows run top-down, atlas rows bottom-up.
           const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;

@@ -5,6 +5,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -72,10 +73,13 @@ struct GlUiRenderer::Impl {
     return loc;
   }
 
-  GLuint Upload(const Texture& t) {
+  GLuint Upload(const Texture& constTexture) {
+    // Taking the changed rows is bookkeeping of the upload, not a change of the picture.
+    Texture& t = const_cast<Texture&>(constTexture);
     GpuTexture& g = textures[t.Id()];
     g.lastUsed = frame;
     if (g.id && g.version == t.Version()) return g.id;
+    auto [fromRow, toRow] = t.TakeChangedRows();
     bool alpha = t.GetFormat() == Texture::Format::Alpha8;
     GLenum internal = alpha ? GL_R8 : GL_RGBA8, format = alpha ? GL_RED : GL_RGBA;
     if (!g.id) {
@@ -90,9 +94,18 @@ struct GlUiRenderer::Impl {
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows are stored bottom-up, as GL reads them.
-    if (g.width == t.Width() && g.height == t.Height())
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.Width(), t.Height(), format, GL_UNSIGNED_BYTE, t.Pixels().data());
-    else
+    if (g.width == t.Width() && g.height == t.Height()) {
+      // Only the rows that changed (a few glyphs), else the whole picture.
+      if (toRow <= fromRow) {
+        fromRow = 0;
+        toRow = t.Height();
+      }
+      fromRow = std::clamp(fromRow, 0, t.Height());
+      toRow = std::clamp(toRow, fromRow, t.Height());
+      const uint8_t* rows = t.Pixels().data() + static_cast<size_t>(fromRow) * t.Width() * t.BytesPerPixel();
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, fromRow, t.Width(), toRow - fromRow, format, GL_UNSIGNED_BYTE, rows);
+    } else
+
       glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), t.Width(), t.Height(), 0, format, GL_UNSIGNED_BYTE,
                    t.Pixels().data());
     g.width = t.Width();

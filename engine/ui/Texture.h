@@ -2,7 +2,9 @@
 // A bitmap on the CPU side that UI meshes sample: sprite sheets (RGBA) and font atlases (alpha).
 // The drawing layer uploads it and uploads again when Version() grows.
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,9 +23,21 @@ class Texture {
   int BytesPerPixel() const { return format_ == Format::Rgba8 ? 4 : 1; }
   // Rows bottom-up (row 0 is the bottom of the image, as GL samples it).
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
+  // For changes anywhere in the bitmap.
   std::vector<uint8_t>& MutablePixels() {
-    ++version_;
+    MarkRowsChanged(0, height_);
     return pixels_;
+  }
+  // For changes within rows [y0, y1): the drawing layer then uploads only those rows.
+  std::vector<uint8_t>& MutableRows(int y0, int y1) {
+    MarkRowsChanged(y0, y1);
+    return pixels_;
+  }
+  // The rows changed since the last call (empty range if none), for the one uploader.
+  std::pair<int, int> TakeChangedRows() {
+    auto r = std::pair{changedFrom_, changedTo_};
+    changedFrom_ = changedTo_ = 0;
+    return r;
   }
   uint64_t Version() const { return version_; }
   // Unique for the life of the process (GPU copies are keyed by it, not by address).
@@ -43,7 +57,18 @@ class Texture {
   int width_, height_;
   Format format_;
   std::vector<uint8_t> pixels_;
+  void MarkRowsChanged(int y0, int y1) {
+    ++version_;
+    if (changedFrom_ == changedTo_) {
+      changedFrom_ = y0;
+      changedTo_ = y1;
+    } else {
+      changedFrom_ = std::min(changedFrom_, y0);
+      changedTo_ = std::max(changedTo_, y1);
+    }
+  }
   uint64_t version_ = 1;
+  int changedFrom_ = 0, changedTo_ = 0;
   uint64_t id_;
   std::string name_;
 };

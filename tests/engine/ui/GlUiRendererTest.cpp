@@ -118,6 +118,17 @@ TEST_F(GlUiRendererTest, ImageButtonAndCjkTextAppearWhereTheLayoutPutsThem) {
   EXPECT_GT(WhiteInk(px, {t.center().x - 80, t.center().y, 160, t.height / 2}), 0.05f);   // 关卡
   EXPECT_GT(WhiteInk(px, {t.center().x - 80, t.yMin(), 160, t.height / 2}), 0.02f);      // 12
   EXPECT_EQ(WhiteInk(px, {t.xMin(), t.yMin(), 40, t.height}), 0.0f);
+
+  // New glyphs a frame later reach the GPU copy of the atlas (only their rows are sent).
+  Text* late = factory::CreateText(scene, "Late", canvas->transform(), {0, 0}, {40, 560}, {600, 200}, "データ", 120);
+  late->alignment = TextAnchor::MiddleLeft;
+  Canvas::BuildAllDrawLists(list);
+  renderer.Render(kWidth, kHeight);
+  ui.Draw(list);
+  px = Read();
+  Rect l = late->rectTransform()->WorldRect();
+  EXPECT_GT(WhiteInk(px, {l.xMin(), l.yMin(), 160, l.height}), 0.05f);
+  EXPECT_GT(WhiteInk(px, {t.center().x - 80, t.center().y, 160, t.height / 2}), 0.05f);  // old glyphs stay
 }
 
 }  // namespace
