@@ -8,6 +8,11 @@
 
 namespace engine {
 
+// Only a safety net: the scene disables components before destroying them.
+Collider::~Collider() {
+  if (world_) world_->Remove(this);
+}
+
 void Collider::OnEnable() {
   if (PhysicsWorld* w = Physics::World()) w->Add(this);
 }

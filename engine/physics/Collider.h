@@ -5,7 +5,10 @@
 // objects that report overlaps but never push; on a body they follow its pose. Sizes are scaled by
 // the transform's lossy scale. Disabling the component takes it out of the world at the next step.
 //
-// Friction and bounciness of two touching colliders combine by their average.
+// Friction and bounciness of two touching colliders combine by their average. The parts of a body
+// share the layer of the body's object (Bullet filters whole objects); their poses relative to the
+// body are fixed when the body is built, which happens again whenever a part is added, removed,
+// resized or re-parented.
 
 #include "engine/physics/Physics.h"
 #include "engine/scene/Component.h"
@@ -22,6 +25,7 @@ struct ColliderRecord;
 
 class Collider : public Component {
  public:
+  ~Collider() override;
   bool isTrigger() const { return isTrigger_; }
   void SetIsTrigger(bool trigger);
   float friction() const { return friction_; }

@@ -4,6 +4,11 @@
 
 namespace engine {
 
+// Only a safety net: the scene disables components before destroying them.
+Joint::~Joint() {
+  if (world_) world_->Remove(this);
+}
+
 void Joint::OnEnable() {
   if (PhysicsWorld* w = Physics::World()) w->Add(this);
 }

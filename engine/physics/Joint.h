@@ -25,6 +25,7 @@ struct JointRecord;
 
 class Joint : public Component {
  public:
+  ~Joint() override;
   Ref<Rigidbody> connectedBody;
   Vector3 anchor{0.0f};
   Vector3 axis{1, 0, 0};

@@ -25,9 +25,10 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vector3& scale
   }
   auto hull = std::make_unique<btConvexHullShape>();
   for (const Vector3& v : vertices_) hull->addPoint(physics::ToBt(v * scale), false);
-  hull->recalcLocalAabb();
-  hull->optimizeConvexHull();
+  // The margin first: the cached bounding box is computed with the margin of the moment.
   hull->setMargin(std::max(margin_, 0.0f));
+  hull->optimizeConvexHull();
+  hull->recalcLocalAabb();
   return hull;
 }
 

@@ -13,6 +13,11 @@ namespace {
 bool Live(const BodyRecord* r) { return r && r->inWorld; }
 }  // namespace
 
+// Only a safety net: the scene disables components before destroying them.
+Rigidbody::~Rigidbody() {
+  if (world_) world_->Remove(this);
+}
+
 void Rigidbody::OnEnable() {
   if (PhysicsWorld* w = Physics::World()) w->Add(this);
 }

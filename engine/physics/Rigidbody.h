@@ -19,6 +19,7 @@ struct BodyRecord;
 
 class Rigidbody final : public Component {
  public:
+  ~Rigidbody() override;
   float mass() const { return mass_; }
   void SetMass(float m);
   bool useGravity() const { return useGravity_; }

@@ -1,6 +1,8 @@
 #include "PhysicsFixture.h"
 
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
 
 namespace engine::testing {
 namespace {
@@ -81,6 +83,24 @@ INSTANTIATE_TEST_SUITE_P(Sides, TriggerTest,
                          ::testing::Values(TriggerCase{"StaticZone", false}, TriggerCase{"BodySensor", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ContactTest, DisablingAColliderEndsItsContactsAndLetsBodiesFall) {
+  GameObject* ground = Ground();
+  Rigidbody* ball = Ball(Vector3(0, 0.6f, 0));
+  auto* rec = ball->gameObject()->AddComponent<ContactRecorder>();
+  Step(30);
+  ASSERT_EQ(rec->enters, 1);
+  ground->GetComponent<BoxCollider>()->SetEnabled(false);
+  Step(30);
+  EXPECT_EQ(rec->exits, 1);
+  EXPECT_LT(ball->transform()->Position().y, -0.5f);
+  ground->GetComponent<BoxCollider>()->SetEnabled(true);
+  ball->SetPosition(Vector3(0, 0.6f, 0));
+  ball->SetVelocity(Vector3(0.0f));
+  Step(30);
+  EXPECT_EQ(rec->enters, 2);
+  EXPECT_NEAR(ball->transform()->Position().y, 0.5f, 0.03f);
+}
+
 TEST_F(ContactTest, IgnoredLayersPassThrough) {
   GameObject* ground = Ground();
   ground->SetLayer(8);
@@ -113,6 +133,50 @@ TEST_F(ContactTest, RaycastAndOverlapFindColliders) {
   EXPECT_NEAR(b.center.y, 3, 1e-4f);
   EXPECT_NEAR(b.extents.x, 0.5f, 0.05f);
 }
+
+struct ScaleCase {
+  const char* name;
+  Collider* (*add)(GameObject*);
+  Vector3 scale;
+  Vector3 extents;
+};
+
+class ScaledColliderTest : public PhysicsFixture, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(ScaledColliderTest, SizeFollowsTheLossyScale) {
+  GameObject* parent = scene.CreateObject("Parent");
+  parent->transform()->SetLocalScale(GetParam().scale);
+  GameObject* o = scene.CreateObject("Shape", parent->transform());
+  o->transform()->SetLocalPosition(Vector3(1, 0, 0));
+  Collider* c = GetParam().add(o);
+  Step();
+  Bounds b = c->bounds();
+  EXPECT_NEAR(b.center.x, GetParam().scale.x, 1e-4f);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(b.extents[i], GetParam().extents[i], 0.02f) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ScaledColliderTest,
+    ::testing::Values(
+        ScaleCase{"Box", [](GameObject* o) -> Collider* { return o->AddComponent<BoxCollider>(); }, {2, 1, 3}, {1, 0.5f, 1.5f}},
+        ScaleCase{"Sphere", [](GameObject* o) -> Collider* { return o->AddComponent<SphereCollider>(); }, {1, 3, 1}, {1.5f, 1.5f, 1.5f}},
+        ScaleCase{"CapsuleAlongY", [](GameObject* o) -> Collider* { return o->AddComponent<CapsuleCollider>(); }, {1, 2, 1}, {0.5f, 2, 0.5f}},
+        ScaleCase{"CapsuleAlongX",
+                  [](GameObject* o) -> Collider* {
+                    auto* c = o->AddComponent<CapsuleCollider>();
+                    c->SetDirection(0);
+                    return c;
+                  },
+                  {3, 1, 1}, {3, 0.5f, 0.5f}},
+        ScaleCase{"ConvexHull",
+                  [](GameObject* o) -> Collider* {
+                    auto* c = o->AddComponent<MeshCollider>();
+                    c->SetMargin(0);
+                    c->SetConvexVertices({{-1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, -1, -1}});
+                    return c;
+                  },
+                  {2, 1, 1}, {2, 1, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine::testing
