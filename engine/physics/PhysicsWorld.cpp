@@ -358,8 +358,9 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
   if (!rb.isKinematic()) {
     body.applyCentralForce(ToBt(rb.pendingForce_));
     body.applyTorque(ToBt(rb.pendingTorque_));
+    body.applyTorqueImpulse(ToBt(rb.pendingTorqueImpulse_));
   }
-  rb.pendingForce_ = rb.pendingTorque_ = Vector3(0.0f);
+  rb.pendingForce_ = rb.pendingTorque_ = rb.pendingTorqueImpulse_ = Vector3(0.0f);
   // Triggers riding on this body take its new motion class.
   for (auto& c : colliders)
     if (c->body == &b && c->Standalone() && c->objectInWorld) SetupStandalone(*c);

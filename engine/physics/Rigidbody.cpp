@@ -140,9 +140,10 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoi
   Vector3 f = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange ? force * mass_ : force;
   Vector3 torque = Cross(arm, f);
   if (mode == ForceMode::Impulse || mode == ForceMode::VelocityChange) {
-    if (Live(record_)) record_->body->applyTorqueImpulse(ToBt(torque));
-    // Before the body exists its inertia is unknown: the spin is applied as a torque over the first step.
-    else pendingTorque_ += torque / 0.02f;
+    if (Live(record_))
+      record_->body->applyTorqueImpulse(ToBt(torque));
+    else
+      pendingTorqueImpulse_ += torque;  // the inertia is known once the body is built
   } else {
     AddTorque(torque);
   }

@@ -78,7 +78,7 @@ class Rigidbody final : public Component {
   CollisionDetectionMode ccd_ = CollisionDetectionMode::Discrete;
   // Held until the body enters the world (it is built between steps).
   Vector3 pendingVelocity_{0.0f}, pendingAngular_{0.0f};
-  Vector3 pendingForce_{0.0f}, pendingTorque_{0.0f};
+  Vector3 pendingForce_{0.0f}, pendingTorque_{0.0f}, pendingTorqueImpulse_{0.0f};
   PhysicsWorld* world_ = nullptr;
   physics::BodyRecord* record_ = nullptr;
 };

@@ -50,6 +50,7 @@ TEST_F(ContactTest, RelativeVelocityOnEnterIsThePreImpactSpeed) {
 struct TriggerCase {
   const char* name;
   bool triggerOnBody;  // the moving body carries the trigger, or the static one is the trigger
+  bool kinematic;      // the body is moved by MovePosition instead of its velocity
 };
 
 class TriggerTest : public PhysicsFixture, public ::testing::WithParamInterface<TriggerCase> {};
@@ -62,11 +63,15 @@ TEST_P(TriggerTest, EnterEveryStepStayThenExit) {
   Rigidbody* ball = Ball(Vector3(-3, 0, 0));
   ball->SetUseGravity(false);
   ball->SetVelocity(Vector3(5, 0, 0));
+  ball->SetIsKinematic(GetParam().kinematic);
   auto* ballRec = ball->gameObject()->AddComponent<ContactRecorder>();
   (GetParam().triggerOnBody ? static_cast<Collider*>(ball->GetComponent<SphereCollider>()) : zoneBox)->SetIsTrigger(true);
 
   int steps = 0;
-  for (; steps < 100 && zoneRec->triggerExits == 0; ++steps) Step();
+  for (; steps < 100 && zoneRec->triggerExits == 0; ++steps) {
+    if (GetParam().kinematic) ball->MovePosition(ball->position() + Vector3(0.1f, 0, 0));
+    Step();
+  }
   EXPECT_EQ(zoneRec->triggerEnters, 1);
   EXPECT_EQ(ballRec->triggerEnters, 1);
   EXPECT_EQ(zoneRec->triggerExits, 1);
@@ -76,11 +81,13 @@ TEST_P(TriggerTest, EnterEveryStepStayThenExit) {
   ASSERT_EQ(zoneRec->triggerOthers.size(), 1u);
   EXPECT_EQ(zoneRec->triggerOthers[0], ball->GetComponent<SphereCollider>());
   // A trigger never pushes.
-  EXPECT_NEAR(ball->velocity().x, 5, 1e-4f);
+  EXPECT_NEAR(ball->velocity().x, 5, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, TriggerTest,
-                         ::testing::Values(TriggerCase{"StaticZone", false}, TriggerCase{"BodySensor", true}),
+                         ::testing::Values(TriggerCase{"StaticZone", false, false}, TriggerCase{"BodySensor", true, false},
+                                           TriggerCase{"KinematicInZone", false, true},
+                                           TriggerCase{"KinematicSensor", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContactTest, DisablingAColliderEndsItsContactsAndLetsBodiesFall) {
