@@ -206,5 +206,29 @@ TEST_F(BodyTest, ChildCollidersFormOneBodyWithTheirCentreOfMass) {
   EXPECT_NEAR(rb->transform()->Position().x, 0, 1e-4f);
 }
 
+struct CcdCase {
+  const char* name;
+  CollisionDetectionMode mode;
+  bool passesThrough;
+};
+class ContinuousCollisionTest : public PhysicsFixture, public ::testing::WithParamInterface<CcdCase> {};
+
+TEST_P(ContinuousCollisionTest, AFastSmallBodyAndAThinWall) {
+  GameObject* wall = scene.CreateObject("Wall");
+  wall->transform()->SetPosition(Vector3(5, 0, 0));
+  wall->AddComponent<BoxCollider>()->SetSize(Vector3(0.1f, 4, 4));
+  Rigidbody* bullet = Ball(Vector3(0, 0, 0), 0.05f, 0.1f);
+  bullet->SetUseGravity(false);
+  bullet->SetCollisionDetectionMode(GetParam().mode);
+  bullet->SetVelocity(Vector3(150, 0, 0));  // 3 m a step
+  Step(10);
+  EXPECT_EQ(bullet->transform()->Position().x > 5, GetParam().passesThrough) << bullet->transform()->Position().x;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ContinuousCollisionTest,
+                         ::testing::Values(CcdCase{"Discrete", CollisionDetectionMode::Discrete, true},
+                                           CcdCase{"Continuous", CollisionDetectionMode::Continuous, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace engine::testing

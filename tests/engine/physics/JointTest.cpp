@@ -55,6 +55,51 @@ TEST_F(PhysicsFixture, ABrokenJointDestroysItsComponent) {
   EXPECT_EQ(world.ConstraintCount(), 0);
 }
 
+struct LimitCase {
+  const char* name;
+  bool hinge;
+  float torque;         // about the joint axis (+y), N*m
+  float expectedAngle;  // where the limit stops the part, degrees
+};
+
+class JointLimitTest : public PhysicsFixture, public ::testing::WithParamInterface<LimitCase> {};
+
+// Limits are angles of the part about its axis, right-handed, from the pose the joint was built in.
+TEST_P(JointLimitTest, TwistStopsAtTheLimitOnEachSide) {
+  Rigidbody* hook = Box(Vector3(0, 5, 0), Vector3(0.5f));
+  hook->SetIsKinematic(true);
+  Rigidbody* part = Box(Vector3(0, 4, 0), Vector3(0.6f, 1, 0.3f));
+  part->SetUseGravity(false);
+  Joint* joint;
+  if (GetParam().hinge) {
+    auto* h = part->gameObject()->AddComponent<HingeJoint>();
+    h->minLimit = -10;
+    h->maxLimit = 60;
+    joint = h;
+  } else {
+    auto* c = part->gameObject()->AddComponent<CharacterJoint>();
+    c->lowTwistLimit = -10;
+    c->highTwistLimit = 60;
+    joint = c;
+  }
+  joint->connectedBody = hook;
+  joint->anchor = Vector3(0, 0.5f, 0);
+  joint->axis = Vector3(0, 1, 0);
+  joint->swingAxis = Vector3(1, 0, 0);
+  for (int i = 0; i < 150; ++i) {
+    part->AddTorque(Vector3(0, GetParam().torque, 0));
+    Step();
+  }
+  Quaternion q = part->rotation();
+  float angle = 2 * std::atan2(q.y, q.w) * math::kRad2Deg;
+  EXPECT_NEAR(angle, GetParam().expectedAngle, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, JointLimitTest,
+                         ::testing::Values(LimitCase{"HingeHigh", true, 5, 60}, LimitCase{"HingeLow", true, -5, -10},
+                                           LimitCase{"TwistHigh", false, 5, 60}, LimitCase{"TwistLow", false, -5, -10}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class RagdollTest : public PhysicsFixture {
  protected:
   void SetUp() override {
