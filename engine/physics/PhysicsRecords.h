@@ -64,6 +64,7 @@ struct JointRecord {
   BodyRecord* a = nullptr;
   BodyRecord* b = nullptr;
   bool dirty = true;
+  bool orphaned = false;  // its connected body was destroyed: hold nothing rather than pin to the world
 };
 
 }  // namespace engine::physics

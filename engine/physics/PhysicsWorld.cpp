@@ -134,6 +134,7 @@ void PhysicsWorld::Impl::ApplyPending() {
     bool bGone = j->b && !j->b->rigidbody;
     bool connectedChanged = j->joint && j->constraint && j->joint->connectedBody.Get() != (j->b ? j->b->rigidbody : nullptr);
     if (!j->joint || aGone || bGone || connectedChanged) {
+      if (bGone) j->orphaned = true;
       RemoveConstraint(*j);
       if (j->joint) j->dirty = true;
     }
@@ -376,7 +377,8 @@ void PhysicsWorld::Impl::BuildJoint(JointRecord& j) {
   j.dirty = false;
   RemoveConstraint(j);
   Joint& joint = *j.joint;
-  if (joint.broken_) return;
+  if (joint.broken_ || (j.orphaned && !joint.connectedBody)) return;
+  j.orphaned = false;
   auto* own = joint.GetComponent<Rigidbody>();
   if (!own || own->world_ != owner || !own->record_ || !own->record_->inWorld) {
     if (!own) Log::Warning("Joint on \"{}\" has no Rigidbody on its object; it holds nothing", joint.name());

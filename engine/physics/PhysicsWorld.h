@@ -6,6 +6,13 @@
 // at the start of the next Simulate, so that contact callbacks may create and destroy objects
 // freely. Each Simulate: apply queued changes, push moved transforms to their bodies, one Bullet
 // tick, write body poses back to transforms, deliver contacts.
+//
+// Contacts are reported per collider pair, to the active and enabled components of each
+// collider's object and of its body's object (when that is another object): enter on the first
+// step two colliders touch, stay on every later step they still do, exit on the first step they
+// do not. Pairs that touch and part within one step (Bullet's contact-start callback sees them)
+// get enter and exit together. Only pairs where something moves report: static and kinematic
+// solids never meet each other, while triggers meet anything that moves, kinematic or not.
 
 #include "engine/physics/Physics.h"
 

@@ -42,6 +42,20 @@ INSTANTIATE_TEST_SUITE_P(
                       JointCase{"Character", [](GameObject* o) -> Joint* { return o->AddComponent<CharacterJoint>(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PhysicsFixture, DestroyingTheConnectedBodyFreesThePart) {
+  Rigidbody* hook = Box(Vector3(0, 5, 0), Vector3(0.5f));
+  hook->SetIsKinematic(true);
+  Rigidbody* part = Box(Vector3(0, 4, 0), Vector3(0.4f, 1, 0.4f));
+  auto* joint = part->gameObject()->AddComponent<HingeJoint>();
+  joint->connectedBody = hook;
+  joint->anchor = Vector3(0, 0.5f, 0);
+  Step(20);
+  DestroyImmediate(hook->gameObject());
+  Step(50);
+  EXPECT_EQ(world.ConstraintCount(), 0);
+  EXPECT_LT(part->transform()->Position().y, 2);  // not pinned to the world where the hook was
+}
+
 TEST_F(PhysicsFixture, ABrokenJointDestroysItsComponent) {
   Rigidbody* hook = Box(Vector3(0, 5, 0), Vector3(0.5f));
   hook->SetIsKinematic(true);
