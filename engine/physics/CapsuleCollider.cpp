@@ -27,8 +27,8 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const Vector3& sc
   }
   Vector3 s = glm::abs(scale);
   float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-  float r = std::max(std::abs(radius_) * across, 1e-4f);
-  float cylinder = std::max(std::abs(height_) * s[axis] - 2 * r, 0.0f);
+  float r = std::max(std::abs(Checked(radius_, 0.5f, "radius")) * across, 1e-4f);
+  float cylinder = std::max(std::abs(Checked(height_, 2.0f, "height")) * s[axis] - 2 * r, 0.0f);
   if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
   if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
   return std::make_unique<btCapsuleShape>(r, cylinder);

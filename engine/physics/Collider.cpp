@@ -1,10 +1,14 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/core/Log.h"
+
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+
+#include <cmath>
 
 namespace engine {
 
@@ -42,6 +46,19 @@ void Collider::SetBounciness(float b) {
 void Collider::SetCenter(const Vector3& c) {
   center_ = c;
   ShapeChanged();
+}
+
+float Collider::Checked(float value, float fallback, const char* field) const {
+  if (std::isfinite(value)) return value;
+  Log::Warning("{} on \"{}\": {} is not a finite number; using {}", TypeName(), name(), field, fallback);
+  return fallback;
+}
+
+Vector3 Collider::Checked(const Vector3& value, const Vector3& fallback, const char* field) const {
+  if (std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z)) return value;
+  Log::Warning("{} on \"{}\": {} is not a finite vector; using ({}, {}, {})", TypeName(), name(), field, fallback.x,
+               fallback.y, fallback.z);
+  return fallback;
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

@@ -59,6 +59,10 @@ class Collider : public Component {
  protected:
   // Called by setters of shape fields: the world rebuilds the shape before the next step.
   void ShapeChanged();
+  // A shape dimension from data: NaN or infinity becomes `fallback`, with a log line naming the
+  // object and the field.
+  float Checked(float value, float fallback, const char* field) const;
+  Vector3 Checked(const Vector3& value, const Vector3& fallback, const char* field) const;
 
  private:
   friend class PhysicsWorld;

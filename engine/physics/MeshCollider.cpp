@@ -24,9 +24,9 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vector3& scale
     return std::make_unique<btSphereShape>(0.05f);
   }
   auto hull = std::make_unique<btConvexHullShape>();
-  for (const Vector3& v : vertices_) hull->addPoint(physics::ToBt(v * scale), false);
+  for (const Vector3& v : vertices_) hull->addPoint(physics::ToBt(Checked(v, Vector3(0.0f), "a vertex") * scale), false);
   // The margin first: the cached bounding box is computed with the margin of the moment.
-  hull->setMargin(std::max(margin_, 0.0f));
+  hull->setMargin(std::max(Checked(margin_, 0.01f, "margin"), 0.0f));
   hull->optimizeConvexHull();
   hull->recalcLocalAabb();
   return hull;

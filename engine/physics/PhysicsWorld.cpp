@@ -53,6 +53,10 @@ float ShapeVolume(const btCollisionShape& s) {
   return std::max(e.x() * e.y() * e.z(), 1e-9f);
 }
 
+float AngularCap(const Rigidbody& rb) {
+  return std::isfinite(rb.maxAngularVelocity) ? std::max(rb.maxAngularVelocity, 0.0f) : 7.0f;
+}
+
 constexpr int kSolidFlags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
 
 }  // namespace
@@ -205,7 +209,9 @@ void PhysicsWorld::Impl::ResolveAttachments() {
 }
 
 void PhysicsWorld::Impl::BuildColliderShape(ColliderRecord& c) {
-  Vector3 scale = c.collider->transform()->LossyScale();
+  Collider& col = *c.collider;
+  col.center_ = col.Checked(col.center_, Vector3(0.0f), "center");
+  Vector3 scale = col.transform()->LossyScale();
   c.shape = c.collider->CreateShape(scale);
   c.shapeScale = scale;
   if (c.object) c.object->setCollisionShape(c.shape.get());
@@ -277,7 +283,11 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
   const Transform& t = *rb.transform();
   btTransform objectPose = ObjectPose(t);
   btTransform objectInv = objectPose.inverse();
-  float mass = rb.isKinematic() ? 0.0f : std::max(rb.mass(), 1e-6f);
+  if (!std::isfinite(rb.mass_) || rb.mass_ <= 0) {
+    Log::Warning("Rigidbody on \"{}\": mass {} is not a positive number; using 1", rb.name(), rb.mass_);
+    rb.mass_ = 1;
+  }
+  float mass = rb.isKinematic() ? 0.0f : rb.mass();
   btVector3 inertia(0, 0, 0);
   btCollisionShape* shape = nullptr;
   b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.parts.size()));
@@ -485,7 +495,7 @@ void PhysicsWorld::Impl::PreTick(float dt) {
       btVector3 v = body.getLinearVelocity(), w = body.getAngularVelocity();
       if (rb.drag > 0) v /= 1 + dt * rb.drag;
       if (rb.angularDrag > 0) w /= 1 + dt * rb.angularDrag;
-      float cap = std::max(rb.maxAngularVelocity, 0.0f);
+      float cap = AngularCap(rb);
       if (w.length2() > cap * cap) w *= cap / w.length();
       body.setLinearVelocity(v);
       body.setAngularVelocity(w);
@@ -501,7 +511,7 @@ void PhysicsWorld::Impl::PostTick() {
     BodyRecord& b = *bp;
     if (!b.inWorld || b.rigidbody->isKinematic()) continue;
     btVector3 w = b.body->getAngularVelocity();
-    float cap = std::max(b.rigidbody->maxAngularVelocity, 0.0f);
+    float cap = AngularCap(*b.rigidbody);
     if (w.length2() > cap * cap) b.body->setAngularVelocity(w * (cap / w.length()));
   }
 }

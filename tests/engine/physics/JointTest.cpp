@@ -158,5 +158,22 @@ TEST_F(RagdollTest, TemplateWithJointsInstantiatesAndSettlesInOnePiece) {
   }
 }
 
+TEST_F(RagdollTest, OutOfRangeValuesFromATemplateAreLoggedAndReplaced) {
+  Ground();
+  auto t = Assets::Load<Template>("Physics/BadValues");
+  ASSERT_TRUE(t);
+  LogCapture log;
+  GameObject* o = t->Instantiate(scene);
+  Step(100);
+  EXPECT_TRUE(log.Contains(LogType::Warning, "mass -5"));
+  EXPECT_TRUE(log.Contains(LogType::Warning, "direction 7"));
+  EXPECT_TRUE(log.Contains(LogType::Warning, "has 2 vertices"));
+  auto* rb = o->GetComponent<Rigidbody>();
+  EXPECT_FLOAT_EQ(rb->mass(), 1);
+  // It still falls and lands on its capsule.
+  EXPECT_LT(o->transform()->Position().y, 1);
+  EXPECT_GT(o->transform()->Position().y, 0);
+}
+
 }  // namespace
 }  // namespace engine::testing
