@@ -65,6 +65,14 @@ bool ColliderRecord::Standalone() const { return !body || (collider && collider-
 
 namespace physics {
 
+namespace {
+const BodyRecord* OwnerBody(const btCollisionObject* o) {
+  if (o->getUserIndex() == kBodyRecord) return static_cast<const BodyRecord*>(o->getUserPointer());
+  if (o->getUserIndex() == kColliderRecord) return static_cast<const ColliderRecord*>(o->getUserPointer())->body;
+  return nullptr;
+}
+}  // namespace
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
   if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
     return false;
@@ -74,6 +82,11 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   int m0 = c0 & 3, m1 = c1 & 3;
   bool trigger = (c0 | c1) & kTriggerBit;
   if (!(m0 == kDynamic || m1 == kDynamic || (trigger && (m0 != kStatic || m1 != kStatic)))) return false;
+  // A body's own triggers never meet the body.
+  if (trigger && (m0 != kStatic || m1 != kStatic)) {
+    const BodyRecord* b0 = OwnerBody(o0);
+    if (b0 && b0 == OwnerBody(o1)) return false;
+  }
   int l0 = o0->getUserIndex2() & 31, l1 = o1->getUserIndex2() & 31;
   return !(((*ignore)[l0] >> l1) & 1u);
 }

@@ -108,6 +108,21 @@ TEST_F(ContactTest, DisablingAColliderEndsItsContactsAndLetsBodiesFall) {
   EXPECT_NEAR(ball->transform()->Position().y, 0.5f, 0.03f);
 }
 
+TEST_F(ContactTest, ABodysOwnTriggerDoesNotReportTheBody) {
+  Ground();
+  Rigidbody* ball = Ball(Vector3(0, 2, 0));
+  GameObject* sensor = scene.CreateObject("Sensor", ball->transform());
+  auto* zone = sensor->AddComponent<SphereCollider>();
+  zone->SetRadius(1);
+  zone->SetIsTrigger(true);
+  auto* rec = sensor->AddComponent<ContactRecorder>();
+  Step(100);
+  EXPECT_EQ(zone->attachedRigidbody(), ball);
+  ASSERT_EQ(rec->triggerOthers.size(), 1u);  // the ground only
+  EXPECT_EQ(rec->triggerOthers[0]->gameObject()->Name(), "Ground");
+  EXPECT_NEAR(zone->bounds().center.y, ball->transform()->Position().y, 0.03f);  // it rides along
+}
+
 TEST_F(ContactTest, IgnoredLayersPassThrough) {
   GameObject* ground = Ground();
   ground->SetLayer(8);
