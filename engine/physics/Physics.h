@@ -75,7 +75,8 @@ inline constexpr unsigned kAllLayers = 0xffffffffu;
 
 class Physics {
  public:
-  // The world of the running scene; set by the host (or a test) that owns it.
+  // The world of the running scene; set by the host (or a test) that owns it. Components join the
+  // world that is set when they are enabled; without one they stay out of physics until re-enabled.
   static PhysicsWorld* World();
   static void SetWorld(PhysicsWorld* world);
 
