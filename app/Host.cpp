@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSystem.h"
@@ -72,6 +73,8 @@ bool Host::Setup() {
   RegisterAllTypes();
   if (!options_.headless) Audio::Open();
   Scene::SetActive(&scene_);
+  physics_ = std::make_unique<PhysicsWorld>();
+  Physics::SetWorld(physics_.get());
 
   if (!options_.headless) {
     window_ = std::make_unique<WindowHost>(options_, loop_);
@@ -134,6 +137,8 @@ void Host::Shutdown() {
   scene_.BroadcastQuit();
   if (window_ && !options_.screenshot.empty()) window_->WriteScreenshot(options_.screenshot);
   scene_.Clear();
+  engine::Physics::SetWorld(nullptr);
+  physics_.reset();
   window_.reset();
   engine::Assets::Reset();
   engine::Audio::Close();

@@ -3,6 +3,7 @@
 // stop, and shuts down in an order that loses no saved data.
 
 #include "app/Options.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Settings.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/scene/Scene.h"
@@ -32,6 +33,8 @@ class Host {
 
   AppOptions options_;
   std::unique_ptr<engine::Settings> settings_;
+  // Stepped only by the game (its physics step); outlives the scene's bodies.
+  std::unique_ptr<engine::PhysicsWorld> physics_;
   engine::Scene scene_;
   engine::FrameLoop loop_;
   std::unique_ptr<WindowHost> window_;  // null when headless
