@@ -9,6 +9,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/DemoScreen.h"
+#include "engine/ui/EventSystem.h"
+#include "ui/MultiPointerInputModule.h"
 
 #include <memory>
 #include <vector>
@@ -68,6 +71,13 @@ GameObject* MeshObject(Scene& scene, const char* name, const std::shared_ptr<Mes
   r->SetSharedMaterial(material);
   return go;
 }
+
+// Keeps the test screen's record alive as long as the screen (its listeners count into it).
+class DemoScreenHolder final : public Component {
+ public:
+  std::string TypeName() const override { return "DemoScreenHolder"; }
+  ui::DemoScreen screen;
+};
 
 }  // namespace
 
@@ -155,5 +165,13 @@ void BuildDemoScene(Scene& scene) {
     driver->burners.push_back(ps);
   }
   driver->man = m;
+
+  // The interface's test screen over it: buttons, a toggle, a scroll list and CJK texts that
+  // answer the mouse and fingers through the game's multi-pointer input module.
+  GameObject* events = scene.CreateObject("EventSystem");
+  events->AddComponent<ui::EventSystem>();
+  events->AddComponent<Dovra::HyperCasual::MultiPointerInputModule>();
+  auto* screen = scene.CreateObject("Demo Screen")->AddComponent<DemoScreenHolder>();
+  ui::BuildDemoScreen(scene, screen->screen);
   scene.EndConstruction();
 }

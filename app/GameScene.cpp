@@ -6,6 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "input/InputTypes.h"
+#include "ui/UiTypes.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 #include "game/Main.h"
@@ -19,6 +22,9 @@ void RegisterAllTypes() {
   engine::RegisterAudioTypes(r);
   engine::RegisterRenderTypes(r);
   engine::RegisterPhysicsTypes(r);
+  engine::ui::RegisterUiTypes(r);
+  RegisterJetflightUiTypes(r);
+  RegisterJetflightInputTypes(r);
   Dovra::RegisterSoundTypes(r);
   Dovra::HyperCasual::RegisterAnalyticsTypes(r);
   Dovra::HyperCasual::RegisterServiceTypes(r);

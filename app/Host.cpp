@@ -18,6 +18,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/UiTypes.h"
 
 #include <chrono>
 #include <csignal>
@@ -75,6 +76,8 @@ bool Host::Setup() {
   Scene::SetActive(&scene_);
   physics_ = std::make_unique<PhysicsWorld>();
   Physics::SetWorld(physics_.get());
+  ui::InstallUi(loop_);
+  ui::PointerInputSource::SetCurrent(&uiInput_);
 
   if (!options_.headless) {
     window_ = std::make_unique<WindowHost>(options_, loop_);
@@ -139,6 +142,7 @@ void Host::Shutdown() {
   scene_.Clear();
   engine::Physics::SetWorld(nullptr);
   physics_.reset();
+  engine::ui::PointerInputSource::SetCurrent(nullptr);
   window_.reset();
   engine::Assets::Reset();
   engine::Audio::Close();

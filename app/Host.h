@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Settings.h"
 #include "engine/runtime/FrameLoop.h"
+#include "engine/ui/EngineInputSource.h"
 #include "engine/scene/Scene.h"
 
 #include <atomic>
@@ -35,6 +36,8 @@ class Host {
   std::unique_ptr<engine::Settings> settings_;
   // Stepped only by the game (its physics step); outlives the scene's bodies.
   std::unique_ptr<engine::PhysicsWorld> physics_;
+  // The interface's pointers come from the engine's input.
+  engine::ui::EngineInputSource uiInput_;
   engine::Scene scene_;
   engine::FrameLoop loop_;
   std::unique_ptr<WindowHost> window_;  // null when headless

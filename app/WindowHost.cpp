@@ -6,14 +6,20 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/GlUiRenderer.h"
 
 #include <SDL2/SDL.h>
 
 struct WindowHost::RendererHolder {
   engine::GlRenderer renderer;
+  engine::ui::GlUiRenderer ui;
+  engine::ui::DrawList uiList;
 };
 
-WindowHost::WindowHost(const AppOptions& options, engine::FrameLoop& loop) : loop_(loop) {
+WindowHost::WindowHost(const AppOptions& options, engine::FrameLoop& loop)
+    : loop_(loop), keepFrames_(!options.screenshot.empty()) {
   using engine::Log;
   // Touch screens also send emulated mouse events, and the mouse must not pose as a finger.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -127,6 +133,15 @@ void WindowHost::Render() {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   renderer_->renderer.Render(w, h);
+  // The interface draws at the window's full size over the (possibly smaller) 3D image.
+  renderer_->uiList.Clear();
+  engine::ui::Canvas::BuildAllDrawLists(renderer_->uiList);
+  renderer_->ui.Draw(renderer_->uiList);
+  if (keepFrames_) {  // --screenshot wants the last frame as shown, interface included
+    engine::GlRenderer::ReadWindow(lastFrame_, w, h);
+    lastFrameW_ = w;
+    lastFrameH_ = h;
+  }
   SDL_GL_SwapWindow(window_);
   if (firstFrameSeconds_ == 0) {
     firstFrameSeconds_ = SecondsSinceProcessStart();
@@ -140,9 +155,9 @@ const engine::RenderStats& WindowHost::Stats() const {
 }
 
 bool WindowHost::WriteScreenshot(const std::string& file) {
-  std::vector<uint8_t> rgba;
-  int w = 0, h = 0;
-  if (!renderer_ || !renderer_->renderer.ReadLastFrame(rgba, w, h)) {
+  std::vector<uint8_t> rgba = lastFrame_;
+  int w = lastFrameW_, h = lastFrameH_;
+  if (rgba.empty() && (!renderer_ || !renderer_->renderer.ReadLastFrame(rgba, w, h))) {
     engine::Log::Error("screenshot {}: no frame was rendered", file);
     return false;
   }

@@ -9,6 +9,7 @@
 #include "engine/runtime/FrameLoop.h"
 
 #include <memory>
+#include <vector>
 #include <string>
 
 struct AppOptions;
@@ -42,6 +43,9 @@ class WindowHost {
   struct RendererHolder;
   std::unique_ptr<RendererHolder> renderer_;
   int pollHook_ = 0, renderHook_ = 0;
+  bool keepFrames_ = false;
+  std::vector<uint8_t> lastFrame_;
+  int lastFrameW_ = 0, lastFrameH_ = 0;
   bool ok_ = false;
   bool quit_ = false;
   double firstFrameSeconds_ = 0;

@@ -621,6 +621,15 @@ void GlRenderer::Render(int windowWidth, int windowHeight) {
   }
 }
 
+namespace {
+// glReadPixels rows are bottom-up; images are top row first.
+void FlipRows(const std::vector<uint8_t>& bottomUp, std::vector<uint8_t>& rgba, int width, int height) {
+  rgba.resize(bottomUp.size());
+  size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) std::copy_n(bottomUp.data() + row * (height - 1 - y), row, rgba.data() + row * y);
+}
+}  // namespace
+
 bool GlRenderer::ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
   Impl& d = *impl_;
   if (!d.hasFrame || !d.resolve.fbo) return false;
@@ -635,10 +644,16 @@ bool GlRenderer::ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& heig
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  rgba.resize(bottomUp.size());
-  size_t row = static_cast<size_t>(width) * 4;
-  for (int y = 0; y < height; ++y) std::copy_n(bottomUp.data() + row * (height - 1 - y), row, rgba.data() + row * y);
+  FlipRows(bottomUp, rgba, width, height);
   return true;
+}
+
+void GlRenderer::ReadWindow(std::vector<uint8_t>& rgba, int width, int height) {
+  std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  FlipRows(bottomUp, rgba, width, height);
 }
 
 }  // namespace engine

@@ -40,6 +40,9 @@ class GlRenderer {
 
   // The last frame as shown in the window, RGBA rows top first; false before the first frame.
   bool ReadLastFrame(std::vector<uint8_t>& rgba, int& width, int& height);
+  // The window's back buffer as it is now (the 3D frame and whatever was drawn over it, such as
+  // the interface), top row first. Call before the swap.
+  static void ReadWindow(std::vector<uint8_t>& rgba, int width, int height);
 
  private:
   struct Impl;
