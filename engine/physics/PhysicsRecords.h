@@ -1,0 +1,69 @@
+#pragma once
+// The world's bookkeeping for each registered component. Records outlive their components until
+// the world applies its queued changes between steps, so contact lists and Bullet objects never
+// point at freed memory while a step or its callbacks run.
+
+#include "engine/core/Math.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Collider;
+class Joint;
+class Rigidbody;
+}  // namespace engine
+
+namespace engine::physics {
+
+struct BodyRecord;
+
+// Tags in btCollisionObject::getUserIndex() telling what getUserPointer() points at.
+enum RecordKind : int { kBodyRecord = 1, kColliderRecord = 2, kQueryObject = 3 };
+
+struct ColliderRecord {
+  Collider* collider = nullptr;  // null once the component left the world
+  uint64_t id = 0;               // creation order: orders contact pairs deterministically
+  std::unique_ptr<btCollisionShape> shape;
+  Vector3 shapeScale{1.0f};
+  BodyRecord* body = nullptr;  // attached body (also for triggers that ride on a body)
+  // Standalone object for static colliders and triggers; parts of a body have none.
+  std::unique_ptr<btCollisionObject> object;
+  bool objectInWorld = false;
+  bool dirty = true;  // shape or attachment must be rebuilt
+  uint64_t version = ~0ull;
+  int layer = 0;
+  bool Standalone() const;
+};
+
+struct BodyRecord {
+  Rigidbody* rigidbody = nullptr;  // null once the component left the world
+  uint64_t id = 0;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;  // used when the body has no or several parts
+  std::vector<ColliderRecord*> parts;         // by child index of the compound
+  btTransform principal = btTransform::getIdentity();  // centre-of-mass frame in the object's frame
+  bool inWorld = false;
+  bool dirty = true;
+  int depth = 0;  // in the transform hierarchy: parents' poses are written first
+  uint64_t version = ~0ull;
+  int layer = 0;
+  bool hasMoveTarget = false;
+  btTransform moveTarget = btTransform::getIdentity();
+  // Velocities at the start of the step: relative velocities of new contacts are pre-impact.
+  btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCenter{0, 0, 0};
+  btVector3 VelocityAt(const btVector3& p) const { return preLinear + preAngular.cross(p - preCenter); }
+};
+
+struct JointRecord {
+  Joint* joint = nullptr;
+  std::unique_ptr<btTypedConstraint> constraint;
+  BodyRecord* a = nullptr;
+  BodyRecord* b = nullptr;
+  bool dirty = true;
+};
+
+}  // namespace engine::physics

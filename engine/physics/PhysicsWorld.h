@@ -1,0 +1,67 @@
+#pragma once
+// One simulated world per scene, owned by the host (or a test) and published with
+// Physics::SetWorld. Components register with Physics::World() when enabled.
+//
+// Changes to the world (bodies, colliders, joints added, removed or rebuilt) are queued and applied
+// at the start of the next Simulate, so that contact callbacks may create and destroy objects
+// freely. Each Simulate: apply queued changes, push moved transforms to their bodies, one Bullet
+// tick, write body poses back to transforms, deliver contacts.
+
+#include "engine/physics/Physics.h"
+
+#include <memory>
+#include <vector>
+
+class btDiscreteDynamicsWorld;
+
+namespace engine {
+
+class Collider;
+class Joint;
+class Rigidbody;
+
+class PhysicsWorld {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  void Simulate(float step);
+
+  Vector3 Gravity() const;
+  void SetGravity(const Vector3& g);
+  int SolverIterations() const;
+  void SetSolverIterations(int n);
+  void IgnoreLayerCollision(int a, int b, bool ignore = true);
+  bool GetIgnoreLayerCollision(int a, int b) const;
+
+  bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = 1e30f,
+               unsigned layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore);
+  std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, unsigned layerMask = kAllLayers,
+                                       QueryTriggers triggers = QueryTriggers::Ignore);
+
+  // Objects and constraints inside Bullet now (after the last applied changes).
+  int CollisionObjectCount() const;
+  int ConstraintCount() const;
+  btDiscreteDynamicsWorld& Bullet();
+
+  // ---- used by the components ----
+  void Add(Rigidbody* body);
+  void Remove(Rigidbody* body);
+  void Add(Collider* collider);
+  void Remove(Collider* collider);
+  void Add(Joint* joint);
+  void Remove(Joint* joint);
+  void MarkDirty(Rigidbody* body);
+  void MarkDirty(Collider* collider);
+  void MarkDirty(Joint* joint);
+  void HierarchyChanged();
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
