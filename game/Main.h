@@ -183,6 +183,7 @@ class Main : public engine::Component {
     longLevelSequence = longSequence;
   }
   void SetUserDataForTest(const UserData& data) { userData = data; }
+  void SetLevelForTest(Level* l) { level = l; }
 
   // ---- engine callbacks ----
   void Start() override;
