@@ -3,7 +3,12 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/audio/AudioSource.h"
+#include "course/CourseTypes.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "input/InputTypes.h"
+#include "ui/UiTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
@@ -20,6 +25,11 @@ void RegisterAllTypes() {
   Dovra::RegisterSoundTypes(r);
   Dovra::HyperCasual::RegisterAnalyticsTypes(r);
   Dovra::HyperCasual::RegisterServiceTypes(r);
+  engine::RegisterPhysicsTypes(r);
+  engine::ui::RegisterUiTypes(r);
+  RegisterJetflightUiTypes(r);
+  RegisterJetflightInputTypes(r);
+  RegisterCourseTypes(r);
   RegisterGameTypes(r);
 }
 

@@ -15,7 +15,10 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UiTypes.h"
 #include "engine/scene/ComponentRegistry.h"
 
 #include <chrono>
@@ -70,6 +73,9 @@ bool Host::Setup() {
   Template::RegisterLoader();
   AudioClip::RegisterLoaders();
   RegisterAllTypes();
+  engine::ui::InstallUi(loop_);
+  physics_ = std::make_unique<engine::PhysicsWorld>();
+  engine::Physics::SetWorld(physics_.get());
   if (!options_.headless) Audio::Open();
   Scene::SetActive(&scene_);
 
@@ -134,6 +140,8 @@ void Host::Shutdown() {
   scene_.BroadcastQuit();
   if (window_ && !options_.screenshot.empty()) window_->WriteScreenshot(options_.screenshot);
   scene_.Clear();
+  engine::Physics::SetWorld(nullptr);
+  physics_.reset();
   window_.reset();
   engine::Assets::Reset();
   engine::Audio::Close();

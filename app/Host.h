@@ -11,6 +11,9 @@
 #include <memory>
 
 class WindowHost;
+namespace engine {
+class PhysicsWorld;
+}
 
 class Host {
  public:
@@ -33,6 +36,8 @@ class Host {
   AppOptions options_;
   std::unique_ptr<engine::Settings> settings_;
   engine::Scene scene_;
+  // The game steps it; no system steps it by itself.
+  std::unique_ptr<engine::PhysicsWorld> physics_;
   engine::FrameLoop loop_;
   std::unique_ptr<WindowHost> window_;  // null when headless
   bool shutDown_ = false;
