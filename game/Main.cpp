@@ -344,7 +344,9 @@ void Main::OnLevelStart() {
   // The retry button, timer, tap-to-start and fail-text widgets reset here once they exist.
   if (physicsCameraController) {
     Player* player = level->GetPlayer();
-    const engine::Vector3 at = player ? player->Position() : level->transform()->Position();
+    const engine::Vector3 at = player              ? player->Position()
+                               : level->playerRoot ? level->playerRoot->Position()
+                                                   : level->transform()->Position();
     physicsCameraController->ManualStart(this, at + cameraOffset, engine::AngleAxis(cameraAngle, engine::kRight));
   }
   if (mainCamera) mainCamera->skyMaterial = level->Skybox() ? level->Skybox() : defaultSkybox;

@@ -114,7 +114,7 @@ def write_course_templates():
             {"type": "Goal", "fields": {"corners": [{"ref": c[0]} for c in corners]}}],
         "children": [
             {"name": "Pad", "position": v3(0, -0.5, 0), "scale": v3(14, 1, 14), "components": [mesh("Box", "GoalPad")]},
-            {"name": "Base", "position": v3(0, -6, 0), "scale": v3(12, 10, 12), "components": [mesh("Cylinder", "Sand")]},
+            {"name": "Base", "position": v3(0, -31, 0), "scale": v3(12, 30, 12), "components": [mesh("Cylinder", "Sand")]},
             box_object("PillarL", v3(-6.5, 5, 0), v3(1.2, 10, 1.2), "GoalArch"),
             box_object("PillarR", v3(6.5, 5, 0), v3(1.2, 10, 1.2), "GoalArch"),
             box_object("Beam", v3(0, 10.6, 0), v3(14.2, 1.2, 1.2), "GoalArch"),
@@ -176,7 +176,7 @@ def make_level(name, title, points, gates=(), walls=(), seed=1, sky="SkyDay", li
          "euler": v3(0, yaw_of(first_dir), 0),
          "components": [mesh("Box", "StartPad"), {"type": "BoxCollider", "fields": {"size": v3(1, 1, 1)}}]},
         {"name": "StartIsland", "position": v3(start[0], (start[1] - 2) / 2, start[2]),
-         "scale": v3(10, max(start[1] - 2, 1), 10), "components": [mesh("Cylinder", "Sand")]},
+         "scale": v3(10, max(start[1] - 2, 1) / 2, 10), "components": [mesh("Cylinder", "Sand")]},
     ]
     # Scenery: rocky islands off both sides of the course, none in its way.
     dense = polyline(points, 6) + list(points)
@@ -191,7 +191,7 @@ def make_level(name, title, points, gates=(), walls=(), seed=1, sky="SkyDay", li
             if min(math.dist((c[0], 0, c[2]), (q[0], 0, q[2])) for q in dense) < 18:
                 continue  # another stretch of the course passes over this spot
             field.append({"name": f"Island{k}{'L' if s < 0 else 'R'}", "position": v3(c[0], h / 2, c[2]),
-                          "scale": v3(rnd.uniform(8, 16), h, rnd.uniform(8, 16)),
+                          "scale": v3(rnd.uniform(8, 16), h / 2, rnd.uniform(8, 16)),
                           "euler": v3(0, rnd.uniform(0, 360), 0),
                           "components": [mesh("Cylinder", "Grass" if rnd.random() < 0.6 else "Rock")]})
             if rnd.random() < 0.5:
