@@ -192,7 +192,6 @@ engine::Routine Main::CoLevel() {
     case LevelMoveRequest::None: {
       const float progress = level->Cleared() ? 1.0f : level->MeasureProgress();
       coinsCount = calcGetCoins(progress);
-      if (!levelResults.empty()) levelResults.back().coins = 0;
       if (level->Cleared())
         co_await CoCleared(progress, coinsCount);
       else if (level->Failed())
@@ -214,7 +213,10 @@ engine::Routine Main::CoLevel() {
   if (request != LevelMoveRequest::None) levelMoveRequest = LevelMoveRequest::None;
 
   // The level counter widget shows levelIndex here once it exists.
-  if (!skipAds && levelIndex >= abTests.InterstitialLevel()) co_await systemService->CoTryShowInterstitial(30, "");
+  if (!skipAds && levelIndex >= abTests.InterstitialLevel()) {
+    levelResults.back().interstitialAsked = true;
+    co_await systemService->CoTryShowInterstitial(30, "");
+  }
   coLevelRunning = false;
 }
 

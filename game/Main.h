@@ -132,6 +132,7 @@ class Main : public engine::Component {
     bool failed = false;
     float time = 0;
     int32_t coins = 0;
+    bool interstitialAsked = false;  // the interstitial rules allowed one at its end
   };
   const std::vector<LevelResult>& LevelResults() const { return levelResults; }
 
