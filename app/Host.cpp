@@ -1,6 +1,8 @@
 #include "app/Host.h"
 
 #include "app/DemoScene.h"
+#include "app/RunReport.h"
+#include "game/Main.h"
 #include "app/GameScene.h"
 #include "app/ProcessClock.h"
 #include "app/WindowHost.h"
@@ -114,6 +116,7 @@ int Host::Run() {
     return 1;
   }
   using clock = std::chrono::steady_clock;
+  started_ = clock::now();
   auto last = clock::now();
   int64_t frames = 0;
   while (!quitRequested_ && !(window_ && window_->QuitRequested())) {
@@ -123,7 +126,12 @@ int Host::Run() {
     loop_.RunFrame(measured);
     if (++frames == 1 && !window_)
       engine::Log::Info("jetflight: first frame done {:.3f} s after process start", SecondsSinceProcessStart());
+    frames_ = frames;
     if (options_.frames > 0 && frames >= options_.frames) break;
+    if (options_.quitAfterLevels > 0) {
+      if (Main* main = scene_.FindObjectOfType<Main>(true); main && main->CompletedLevelRuns() >= options_.quitAfterLevels)
+        break;
+    }
     double budget = FrameBudget();
     if (budget > 0) {
       auto end = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(budget));
@@ -134,9 +142,20 @@ int Host::Run() {
   return 0;
 }
 
+void Host::WriteReport() {
+  RunReport report;
+  report.frames = frames_;
+  report.gameSeconds = engine::Time::TimeSinceStart();
+  report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  if (Main* main = scene_.FindObjectOfType<Main>(true)) report.levels = main->LevelResults();
+  if (!engine::FileSystem::WriteTextAtomic(options_.reportFile, report.ToJson()))
+    engine::Log::Error("jetflight: cannot write the run report to {}", options_.reportFile);
+}
+
 void Host::Shutdown() {
   if (shutDown_ || !settings_) return;
   shutDown_ = true;
+  if (!options_.reportFile.empty()) WriteReport();
   scene_.BroadcastQuit();
   if (window_ && !options_.screenshot.empty()) window_->WriteScreenshot(options_.screenshot);
   scene_.Clear();

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 
 class WindowHost;
@@ -30,6 +31,7 @@ class Host {
  private:
   bool Setup();
   void Shutdown();
+  void WriteReport();
   // Seconds the frame that just ended should take at least (frame pacing), 0 for none.
   double FrameBudget() const;
 
@@ -38,6 +40,8 @@ class Host {
   engine::Scene scene_;
   // The game steps it; no system steps it by itself.
   std::unique_ptr<engine::PhysicsWorld> physics_;
+  int64_t frames_ = 0;
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   engine::FrameLoop loop_;
   std::unique_ptr<WindowHost> window_;  // null when headless
   bool shutDown_ = false;

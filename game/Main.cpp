@@ -217,6 +217,7 @@ engine::Routine Main::CoLevel() {
     levelResults.back().interstitialAsked = true;
     co_await systemService->CoTryShowInterstitial(30, "");
   }
+  ++completedLevelRuns;
   coLevelRunning = false;
 }
 

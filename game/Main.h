@@ -135,6 +135,8 @@ class Main : public engine::Component {
     bool interstitialAsked = false;  // the interstitial rules allowed one at its end
   };
   const std::vector<LevelResult>& LevelResults() const { return levelResults; }
+  // Runs of the level loop that have finished (decision, payout and interstitial done).
+  int32_t CompletedLevelRuns() const { return completedLevelRuns; }
 
   // ---- requests ----
   void SaveUserData();
@@ -225,6 +227,7 @@ class Main : public engine::Component {
   float levelTime = 0;
   uint64_t pointerDownListener = 0, pointerUpListener = 0;
   std::vector<LevelResult> levelResults;
+  int32_t completedLevelRuns = 0;
 };
 
 void RegisterGameTypes(engine::ComponentRegistry& registry);
