@@ -1,11 +1,15 @@
 #include "course/CoinSpawner.h"
 #include "course/CourseTypes.h"
 #include "course/Goal.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/scene/Layers.h"
 #include "game/GameTestSupport.h"
 #include "game/Level.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using engine::Vector3;
 
@@ -155,6 +159,66 @@ TEST_F(LevelTest, FixedStepRunsHintsThenThePlayer) {
   level->ManualFixedUpdate(0.02f, pointers);
   EXPECT_EQ(level->PrevPlayerForwardHint(), level->PlayerForwardHint());
   EXPECT_EQ(level->CameraForwardHint(), level->PlayerForwardHint());
+}
+
+}  // namespace
+
+namespace {
+
+class LevelGhostTest : public LevelTest {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("jetflight-ghost-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    engine::Application::SetPersistentDataPath(dir.string());
+  }
+  void TearDown() override {
+    LevelTest::TearDown();
+    std::filesystem::remove_all(dir);
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(LevelGhostTest, AClearedRunReplacesTheBestOnlyWhenFasterAndAFailedOneIsOffered) {
+  struct Case {
+    const char* what;
+    bool clear;
+    float clearTime;
+    float bestAfter;
+    size_t offered;
+  } cases[] = {
+      {"slower clear keeps the best", true, 12, 10, 0},
+      {"equal clear keeps the best", true, 10, 10, 0},
+      {"faster clear replaces it", true, 8, 8, 0},
+      {"failed run is offered", false, 5, 10, 1},
+  };
+  for (const auto& c : cases) {
+    GhostData best;
+    best.ClearTime = 10;
+    best.Save("Ghosty");
+    engine::FileSystem::WaitForBackgroundWrites();
+    Main* main = MakeMain({{"Ghost", "1"}, {"Breakable", "2"}});
+    Level* level = MakeLevel();
+    level->ManualStart(main, "Ghosty", testman::PlayerTemplate(), nullptr);
+    GhostDataJetpack run;
+    run.ClearTime = c.clearTime;
+    ManOf(level)->ghost = &run;
+    Dovra::PointerState pointers;
+    if (c.clear)
+      goal->Touch(level->GetPlayer()->gameObject());
+    else
+      ManOf(level)->BrokenCount = 7;
+    level->ManualUpdate(0.02f, pointers);
+    level->ManualOnDestroy();
+    engine::FileSystem::WaitForBackgroundWrites();
+    auto stored = GhostData::Load("Ghosty");
+    ASSERT_TRUE(stored) << c.what;
+    EXPECT_FLOAT_EQ(stored->ClearTime, c.bestAfter) << c.what;
+    EXPECT_EQ(main->GhostDataList().Entries().size(), c.offered) << c.what;
+    scene.Destroy(level->gameObject());
+    scene.Destroy(main->gameObject());
+    scene.EndOfFrame();
+  }
 }
 
 }  // namespace
