@@ -2,6 +2,7 @@
 
 #include "app/DemoScene.h"
 #include "app/RunReport.h"
+#include "game/Autopilot.h"
 #include "game/Main.h"
 #include "app/GameScene.h"
 #include "app/ProcessClock.h"
@@ -95,6 +96,11 @@ bool Host::Setup() {
   }
   Log::Info("jetflight {}{}: data in {}", Application::Version(), options_.headless ? " (headless)" : "", dataPath);
   BuildGameScene(scene_, options_);
+  if (options_.autopilot) {
+    // Added after the window's (or headless) input hook, so its touches land in this frame's input.
+    autopilot_ = std::make_unique<Autopilot>();
+    loop_.AddHook(FrameLoop::Stage::PollEvents, [this] { autopilot_->Step(scene_, Time::UnscaledDeltaTime()); });
+  }
   // Until the game's levels bring a camera of their own, a test scene shows that rendering,
   // lighting, particles and input work.
   if (!scene_.FindObjectOfType<Camera>(true)) BuildDemoScene(scene_);

@@ -12,6 +12,7 @@
 #include <memory>
 
 class WindowHost;
+class Autopilot;
 namespace engine {
 class PhysicsWorld;
 }
@@ -41,6 +42,7 @@ class Host {
   // The game steps it; no system steps it by itself.
   std::unique_ptr<engine::PhysicsWorld> physics_;
   int64_t frames_ = 0;
+  std::unique_ptr<Autopilot> autopilot_;
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   engine::FrameLoop loop_;
   std::unique_ptr<WindowHost> window_;  // null when headless
