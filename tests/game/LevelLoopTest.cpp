@@ -71,7 +71,7 @@ class LevelLoopTest : public gametest::GameFixture {
 };
 
 TEST_F(LevelLoopTest, ClearFailAndReloadDecideIndexCoinsAndInterstitial) {
-  enum class End { Clear, Fail, Reload };
+  enum class End { Clear, Fail, Reload, Back, Next };
   struct Case {
     const char* what;
     std::vector<std::pair<std::string, std::string>> ab;
@@ -86,6 +86,9 @@ TEST_F(LevelLoopTest, ClearFailAndReloadDecideIndexCoinsAndInterstitial) {
       {"fail at 4 stays", {{"Coin", "4"}, {"Breakable", "2"}}, 7, End::Fail, 7, 0, true},
       {"simple UI 2 never pays", {{"Coin", "5"}, {"SimpleUi", "2"}, {"SkinOpenLevel", "0"}}, 4, End::Clear, 5, 0, true},
       {"reload: same level, no interstitial", {{"Coin", "4"}}, 6, End::Reload, 6, 0, false},
+      {"back from the first level stays there", {{"Coin", "4"}}, 0, End::Back, 0, 0, false},
+      {"back", {{"Coin", "4"}, {"InterstitialLevel", "9"}}, 5, End::Back, 4, 0, false},
+      {"next", {{"Coin", "4"}, {"InterstitialLevel", "2"}}, 5, End::Next, 6, 0, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -99,6 +102,8 @@ TEST_F(LevelLoopTest, ClearFailAndReloadDecideIndexCoinsAndInterstitial) {
         player->GetComponent<TestMan>()->BrokenCount = 7;
         break;
       case End::Reload: main->RetryLevel(); break;
+      case End::Back: main->systemService->OnPrevLevelButton(); break;
+      case End::Next: main->systemService->OnNextLevelButton(); break;
     }
     RunFrames(250);  // the longest wait is 3.5 s
     ASSERT_FALSE(main->LevelResults().empty());
