@@ -2,6 +2,8 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
 #include "game/Main.h"
 
@@ -17,6 +19,12 @@ engine::Vector3 PhysicsCameraController::SmoothingRates(int cameraVersion, float
 void PhysicsCameraController::ManualStart(Main* m, const engine::Vector3& initialPosition,
                                           const engine::Quaternion& initialRotation) {
   main = m;
+  const int layer = engine::Layers::Define(kLayer), field = engine::Layers::Define("Field");
+  if (layer >= 0) {
+    gameObject()->SetLayer(layer);
+    for (int other = 0; other < engine::Layers::kCount; ++other)
+      engine::Physics::IgnoreLayerCollision(layer, other, other != field);
+  }
   pidPos.emplace(pidSettingsPosition);
   pidRot.emplace(pidSettingsRotation);
   pidRot->ResetError();

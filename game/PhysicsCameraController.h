@@ -2,6 +2,8 @@
 // The camera is a physical body (so it cannot pass through the course) pushed by two PID
 // controllers towards a smoothed target pose; the visible camera copies the body every frame.
 // The game controller computes the target each physics step and steps the physics right after.
+// The body lives on its own layer that meets only the course's static "Field" geometry: it must not
+// push the man, trip the goal or stop in front of a coin.
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -21,6 +23,7 @@ class Main;
 class PhysicsCameraController : public engine::Component {
  public:
   static constexpr float kMaxAngularVelocity = 62.831856f;  // ten turns per second
+  static constexpr const char* kLayer = "CameraBody";
 
   engine::Ref<engine::Rigidbody> rigidbody;
   engine::Ref<engine::Collider> collider;

@@ -1,6 +1,7 @@
 #include "course/CourseTypes.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Layers.h"
 #include "game/GameTestSupport.h"
 #include "game/Level.h"
 #include "game/PhysicsCameraController.h"
@@ -118,6 +119,10 @@ TEST_F(CameraTest, TheBodyFollowsTheSmoothedGoalAndTheCameraCopiesIt) {
   controller->pidSettingsRotation = {10, 0, 2};
   controller->ManualStart(main, Vector3(0, 0, 0), Quaternion(1, 0, 0, 0));
   EXPECT_NEAR(rb->maxAngularVelocity, 62.831856f, 1e-4f);
+  const int layer = engine::Layers::NameToLayer(PhysicsCameraController::kLayer);
+  EXPECT_EQ(body->Layer(), layer);
+  EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(layer, engine::Layers::NameToLayer("Field")));
+  EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(layer, 0)) << "the man and the course objects";
   controller->ManualFixedUpdate(0.02f, Vector3(10, 0, 0), Quaternion(1, 0, 0, 0));
   EXPECT_NEAR(controller->SmoothedPositionGoal().x, 1, 1e-5f) << "10 % of the way in one step";
   for (int i = 0; i < 300; ++i) {
