@@ -100,10 +100,10 @@ def write_course_templates():
     write("Course/Gate.prefab.json", {
         "name": "Gate", "tag": "Gate",
         "components": [
-            {"type": "BoxCollider", "fields": {"size": v3(7, 7, 1.5), "isTrigger": True}},
+            {"type": "BoxCollider", "fields": {"size": v3(6, 6, 1.5), "isTrigger": True}},
             {"type": "Gate", "fields": {"ring": {"ref": "Ring"}, "type": 1, "parameters": [1.0, 30.0]}}],
         "children": [{"name": "Ring", "children": [
-            {"name": "Torus", "euler": v3(90, 0, 0), "scale": v3(9, 9, 9), "components": [mesh("Torus", "GateRing")]}]}]})
+            {"name": "Torus", "euler": v3(90, 0, 0), "scale": v3(7, 7, 7), "components": [mesh("Torus", "GateRing")]}]}]})
     # A landing platform under an arch; the trigger covers the space under the arch.
     corners = [("Corner1", -6, -6), ("Corner2", 6, -6), ("Corner3", -6, 6), ("Corner4", 6, 6)]
     write("Course/Goal.prefab.json", {
