@@ -2,20 +2,21 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
+#include "course/CourseTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/ui/UiTypes.h"
-#include "input/InputTypes.h"
-#include "ui/UiTypes.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UiTypes.h"
 #include "game/Main.h"
+#include "input/InputTypes.h"
 #include "services/AbTests.h"
 #include "services/AnalyticsTypes.h"
 #include "services/SystemService.h"
 #include "sound/SoundManager.h"
+#include "ui/UiTypes.h"
 
 void RegisterAllTypes() {
   auto& r = engine::ComponentRegistry::Instance();
@@ -28,6 +29,7 @@ void RegisterAllTypes() {
   Dovra::RegisterSoundTypes(r);
   Dovra::HyperCasual::RegisterAnalyticsTypes(r);
   Dovra::HyperCasual::RegisterServiceTypes(r);
+  RegisterCourseTypes(r);
   RegisterGameTypes(r);
 }
 

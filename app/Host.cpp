@@ -3,6 +3,7 @@
 #include "app/DemoScene.h"
 #include "app/GameScene.h"
 #include "app/ProcessClock.h"
+#include "app/RunReport.h"
 #include "app/WindowHost.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
@@ -13,12 +14,15 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UiTypes.h"
+#include "game/Autopilot.h"
+#include "game/Main.h"
 
 #include <chrono>
 #include <csignal>
@@ -93,6 +97,11 @@ bool Host::Setup() {
   }
   Log::Info("jetflight {}{}: data in {}", Application::Version(), options_.headless ? " (headless)" : "", dataPath);
   BuildGameScene(scene_, options_);
+  if (options_.autopilot) {
+    // Added after the window's (or headless) input hook, so its touches land in this frame's input.
+    autopilot_ = std::make_unique<Autopilot>();
+    loop_.AddHook(FrameLoop::Stage::PollEvents, [this] { autopilot_->Step(scene_, Time::UnscaledDeltaTime()); });
+  }
   // Until the game's levels bring a camera of their own, a test scene shows that rendering,
   // lighting, particles and input work.
   if (!scene_.FindObjectOfType<Camera>(true)) BuildDemoScene(scene_);
@@ -114,6 +123,7 @@ int Host::Run() {
     return 1;
   }
   using clock = std::chrono::steady_clock;
+  started_ = clock::now();
   auto last = clock::now();
   int64_t frames = 0;
   while (!quitRequested_ && !(window_ && window_->QuitRequested())) {
@@ -123,7 +133,12 @@ int Host::Run() {
     loop_.RunFrame(measured);
     if (++frames == 1 && !window_)
       engine::Log::Info("jetflight: first frame done {:.3f} s after process start", SecondsSinceProcessStart());
+    frames_ = frames;
     if (options_.frames > 0 && frames >= options_.frames) break;
+    if (options_.quitAfterLevels > 0) {
+      if (Main* main = scene_.FindObjectOfType<Main>(true); main && main->CompletedLevelRuns() >= options_.quitAfterLevels)
+        break;
+    }
     double budget = FrameBudget();
     if (budget > 0) {
       auto end = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(budget));
@@ -134,9 +149,20 @@ int Host::Run() {
   return 0;
 }
 
+void Host::WriteReport() {
+  RunReport report;
+  report.frames = frames_;
+  report.gameSeconds = engine::Time::TimeSinceStart();
+  report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  if (Main* main = scene_.FindObjectOfType<Main>(true)) report.levels = main->LevelResults();
+  if (!engine::FileSystem::WriteTextAtomic(options_.reportFile, report.ToJson()))
+    engine::Log::Error("jetflight: cannot write the run report to {}", options_.reportFile);
+}
+
 void Host::Shutdown() {
   if (shutDown_ || !settings_) return;
   shutDown_ = true;
+  if (!options_.reportFile.empty()) WriteReport();
   scene_.BroadcastQuit();
   if (window_ && !options_.screenshot.empty()) window_->WriteScreenshot(options_.screenshot);
   scene_.Clear();

@@ -10,9 +10,14 @@
 #include "engine/scene/Scene.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 
 class WindowHost;
+class Autopilot;
+namespace engine {
+class PhysicsWorld;
+}
 
 class Host {
  public:
@@ -29,6 +34,7 @@ class Host {
  private:
   bool Setup();
   void Shutdown();
+  void WriteReport();
   // Seconds the frame that just ended should take at least (frame pacing), 0 for none.
   double FrameBudget() const;
 
@@ -39,6 +45,9 @@ class Host {
   // The interface's pointers come from the engine's input.
   engine::ui::EngineInputSource uiInput_;
   engine::Scene scene_;
+  int64_t frames_ = 0;
+  std::unique_ptr<Autopilot> autopilot_;
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   engine::FrameLoop loop_;
   std::unique_ptr<WindowHost> window_;  // null when headless
   bool shutDown_ = false;

@@ -35,6 +35,11 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
   app.add_option("--width", o.width, "Window width in points")->check(CLI::Range(64, 16384));
   app.add_option("--height", o.height, "Window height in points")->check(CLI::Range(64, 16384));
   app.add_flag("--fullscreen", o.fullscreen, "Fill the screen (desktop resolution)");
+  app.add_flag("--autopilot", o.autopilot, "Fly the man by synthesised touches along the course to the goal");
+  app.add_option("--quit-after-levels", o.quitAfterLevels, "Quit once N levels have been played to their end")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--report", o.reportFile, "At exit, write a JSON summary of the run (frames, times, levels) to FILE")
+      ->type_name("FILE");
   app.add_option("--screenshot", o.screenshot, "At exit, write the last rendered frame to FILE as a PNG")
       ->type_name("FILE");
 

@@ -21,6 +21,9 @@ struct AppOptions {
   int height = 960;
   bool fullscreen = false;
   std::string screenshot;  // PNG of the last rendered frame, written at exit
+  bool autopilot = false;       // fly the man by synthesised touches
+  int64_t quitAfterLevels = 0;  // 0: no limit
+  std::string reportFile;       // JSON summary of the run, written at exit
 };
 
 // Parses the arguments. Returns nullopt to go on running; otherwise the exit status the program

@@ -1,7 +1,172 @@
 #include "game/Level.h"
 
+#include "course/CoinSpawner.h"
+#include "course/Coin.h"
+#include "course/Gate.h"
+#include "course/Goal.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Log.h"
+#include "engine/render/Light.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Scene.h"
+#include "game/Main.h"
+#include "ghost/GhostData.h"
+#include "ghost/NextGhostList.h"
 #include "player/Player.h"
+#include "sound/SoundManager.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <map>
+
+using engine::Log;
+
+void Level::ManualStart(Main* m, std::string name, const std::shared_ptr<engine::Template>& playerTemplate,
+                        const NextGhostList* /*ghostDataList: replayed once ghost players exist*/) {
+  main = m;
+  levelName = std::move(name);
+  CreatePlayer(playerTemplate);
+
+  // The stored best is read even without ghost playback: leaving a cleared level compares with it.
+  if (main && main->GetAbTests().GhostVersion() > 0 && !levelName.empty()) bestRecord = GhostData::Load(levelName);
+
+  goal = GetComponentInChildren<Goal>();
+  gates = GetComponentsInChildren<Gate>();
+  for (Gate* g : gates) g->ManualStart();
+
+  SpawnCoins();
+
+  if (engine::Transform* field = transform()->Find("Field")) {
+    const int layer = engine::Layers::Define("Field");
+    std::vector<engine::Transform*> stack{field};
+    while (!stack.empty()) {
+      engine::Transform* t = stack.back();
+      stack.pop_back();
+      t->gameObject()->SetLayer(layer);
+      for (engine::Transform* c : t->Children()) stack.push_back(c);
+    }
+  }
+
+  SetUpCourse();
+
+  if (main)
+    if (Dovra::SoundManager* sound = main->SoundManager()) sound->StopAll(false);
+  ApplyLight();
+}
+
+void Level::CreatePlayer(const std::shared_ptr<engine::Template>& playerTemplate) {
+  if (!playerTemplate) {
+    Log::Error("Level {}: no player template; the level runs without a player", levelName);
+    return;
+  }
+  engine::Transform* root = playerRoot ? playerRoot.Get() : transform();
+  engine::GameObject* go = playerTemplate->Instantiate(*scene(), root);
+  player = go ? go->GetComponent<Player>() : nullptr;
+  if (!player) {
+    Log::Error("Level {}: the player template {} has no Player component", levelName, playerTemplate->ResourcePath());
+    return;
+  }
+  player->ManualStart(main, this);
+}
+
+std::vector<CoinSpawner*> Level::ChooseCoinSpawners(const std::vector<CoinSpawner*>& spawners, int32_t coinVersion) {
+  std::map<int32_t, std::vector<CoinSpawner*>, std::greater<>> byVersion;
+  for (CoinSpawner* s : spawners) byVersion[s->AbTestVersion()].push_back(s);
+  auto chosen = std::find_if(byVersion.begin(), byVersion.end(), [&](const auto& e) { return e.first <= coinVersion; });
+  if (chosen == byVersion.end() || chosen->first < 0) return {};
+  return chosen->second;
+}
+
+void Level::SpawnCoins() {
+  const int32_t coinVersion = main ? main->GetAbTests().CoinVersion() : 0;
+  int32_t id = 1;
+  coins.clear();
+  for (CoinSpawner* spawner : ChooseCoinSpawners(GetComponentsInChildren<CoinSpawner>(), coinVersion))
+    for (Coin* c : spawner->Spawn(main, this, id)) coins.emplace_back(c);
+  Log::Info("coins spawned: {0}", coins.size());
+  coinGetEffects.clear();
+  coinGetEffects.reserve(coins.size());
+}
+
+void Level::ApplyLight() {
+  engine::Light* light = main ? main->DirectionalLight() : nullptr;
+  if (!light) return;
+  LightSettings settings = hasLightSettings ? lightSettingsRecord : LightSettings{};
+  light->transform()->SetRotation(engine::Euler(settings.Direction));
+  light->intensity = settings.Intensity;
+}
+
+Goal* Level::GetGoal() const { return goal.Get(); }
+
+void Level::ManualFixedUpdate(float deltaTime, Dovra::PointerState& pointerState) {
+  UpdateForwardHints();
+  if (player) player->ManualFixedUpdate(deltaTime, pointerState);
+  for (auto& c : coins)
+    if (c) c->ManualFixedUpdate(deltaTime, player);
+}
+
+void Level::ManualUpdate(float deltaTime, Dovra::PointerState& pointerState) {
+  if (player) {
+    player->ManualUpdate(deltaTime, pointerState);
+    // Breaking apart is the only way a level fails, and never after it ended.
+    if (main && main->GetAbTests().BreakableVersion() >= 2 && !cleared && !failed && player->BrokenCount() >= 7) {
+      player->Destruct(deltaTime);
+      failed = true;
+      end = true;
+    }
+  }
+  for (Gate* g : gates) g->ManualUpdate(deltaTime);
+  for (auto& c : coins)
+    if (c) c->ManualUpdate(deltaTime, player);
+  if (player)
+    for (auto& e : coinGetEffects)
+      if (e) e->SetPosition(player->Position());
+  if (goal && !failed && goal->Clear()) {
+    end = true;
+    cleared = true;
+  }
+}
+
+float Level::Progress(const engine::Vector3& start, const engine::Vector3& target, const engine::Vector3& p) {
+  const engine::Vector3 n = target - start;
+  const float n2 = engine::Dot(n, n);
+  // A target at the start leaves nothing to cover: the player is as far as he can be.
+  if (n2 < FLT_MIN) return 1.0f;
+  const engine::Vector3 projection = n * (engine::Dot(p - start, n) / n2);
+  return std::min(std::sqrt(engine::Dot(projection, projection)) / std::sqrt(n2), 1.0f);
+}
+
+float Level::MeasureProgress() const {
+  if (!player || !goal) return 0;
+  const engine::Vector3 p = player->Position();
+  const engine::Vector3 s = playerRoot ? playerRoot->Position() : transform()->Position();
+  engine::Vector3 target = goal->transform()->Position();
+  for (const auto& corner : goal->Corners())
+    if (corner && engine::Distance(corner->Position(), p) < engine::Distance(target, p)) target = corner->Position();
+  return Progress(s, target, p);
+}
+
+void Level::PlayCoinGetEffect(const std::shared_ptr<engine::Template>& effectTemplate) {
+  if (!effectTemplate) return;
+  const engine::Vector3 at = player ? player->Position() : transform()->Position();
+  if (engine::GameObject* go = effectTemplate->Instantiate(*scene(), at, engine::Quaternion(1, 0, 0, 0), transform()))
+    coinGetEffects.emplace_back(go->transform());
+}
+
+void Level::ManualOnDestroy() {
+  GhostData* ghost = player ? player->RecordingGhostData() : nullptr;
+  if (!ghost) return;
+  if (cleared && !levelName.empty() && (!bestRecord || ghost->ClearTime < bestRecord->ClearTime)) ghost->Save(levelName);
+  if (failed && main) {
+    std::shared_ptr<GhostData> copy;
+    if (auto* jet = dynamic_cast<GhostDataJetpack*>(ghost))
+      copy = std::make_shared<GhostDataJetpack>(*jet);
+    else
+      copy = std::make_shared<GhostData>(*ghost);
+    main->AddNextGhostData(std::move(copy));
+  }
+}
 
 void Level::SetUpCourse() {
   std::vector<engine::Vector3> points;

@@ -3,6 +3,10 @@
 // frame and each physics step, and reads whether it ended (cleared or failed). It drives the
 // player, the ghosts and every course object in a fixed order, turns the course curve into
 // forward hints for the flight control and the camera, and measures how far the player got.
+//
+// Not driven here yet: ghost players (the ghost records are read and handed over, playback is a
+// later piece), the main views and their coin counter, moving and rotating obstacles,
+// breakables and stand-up helpers.
 
 #include "engine/assets/AssetJson.h"
 #include "engine/core/Math.h"
@@ -21,7 +25,9 @@ class Player;
 class Goal;
 class Gate;
 class Coin;
+class CoinSpawner;
 class GhostData;
+class NextGhostList;
 namespace Dovra {
 class PointerState;
 }
@@ -81,6 +87,32 @@ class Level : public engine::Component {
     return course.TryFindNearestCourse(position, index, t);
   }
 
+  // Set-up after loading: creates the player under `playerRoot`, gathers and starts the course
+  // objects, lays out the coins, takes the course curve and lights the scene.
+  void ManualStart(Main* main, std::string levelName, const std::shared_ptr<engine::Template>& playerTemplate,
+                   const NextGhostList* ghostDataList);
+  void ManualUpdate(float deltaTime, Dovra::PointerState& pointerState);
+  void ManualFixedUpdate(float deltaTime, Dovra::PointerState& pointerState);
+  // How far the player got from the start towards the goal (or its nearest corner), in [0, 1].
+  float MeasureProgress() const;
+  // The progress rule on plain points: start S, target T, player P.
+  static float Progress(const engine::Vector3& start, const engine::Vector3& target, const engine::Vector3& player);
+  // A coin was collected: its effect follows the player.
+  void PlayCoinGetEffect(const std::shared_ptr<engine::Template>& effectTemplate);
+  // Before the level is destroyed: a cleared run's ghost replaces a slower best, a failed run's
+  // ghost is offered to the next-ghost list.
+  void ManualOnDestroy();
+
+  // The spawners of the one coin-layout variant used: the highest version not above
+  // `coinVersion`, in list order; none when there is no such version or it is negative.
+  static std::vector<CoinSpawner*> ChooseCoinSpawners(const std::vector<CoinSpawner*>& spawners, int32_t coinVersion);
+
+  Goal* GetGoal() const;
+  const std::vector<engine::Ref<Coin>>& Coins() const { return coins; }
+  const std::vector<engine::Ref<engine::Transform>>& CoinGetEffects() const { return coinGetEffects; }
+  const std::vector<Gate*>& Gates() const { return gates; }
+  const std::string& LevelName() const { return levelName; }
+
   // Takes the control points from the "CameraHints" child and computes the hints once.
   void SetUpCourse();
   // At set-up and at the start of every physics step: the course direction at the player.
@@ -90,8 +122,18 @@ class Level : public engine::Component {
   void SetPlayerForTest(Player* p) { player = p; }
 
  protected:
+  void CreatePlayer(const std::shared_ptr<engine::Template>& playerTemplate);
+  void SpawnCoins();
+  void ApplyLight();
+
   Main* main = nullptr;
   Player* player = nullptr;
+  std::string levelName;
+  std::shared_ptr<GhostData> bestRecord;
+  engine::Ref<Goal> goal;
+  std::vector<Gate*> gates;
+  std::vector<engine::Ref<Coin>> coins;
+  std::vector<engine::Ref<engine::Transform>> coinGetEffects;
   bool end = false;
   bool cleared = false;
   bool failed = false;

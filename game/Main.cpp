@@ -1,10 +1,26 @@
 #include "game/Main.h"
 
+#include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "game/Level.h"
+#include "game/LevelComplete.h"
+#include "game/PhysicsCameraController.h"
+#include "ghost/GhostData.h"
+#include "input/FullScreenInputHandler.h"
+#include "input/PointerReceiver.h"
+#include "player/Player.h"
+#include "sound/SoundManager.h"
 
 #include <cmath>
 
@@ -50,8 +66,346 @@ void Main::Start() {
   int simpleUi = abTests.SimpleUiVersion();
   if (simpleUi == 2 || simpleUi == 3) SkinRandomChoose();
   if (abTests.RewardVersion() > 0) systemService->LoadRewarded();
+
+  // The receiver's presses come here, so the tap-to-start page can close on the same press.
+  if (pointerReceiver) {
+    pointerReceiver->pointerState = nullptr;
+    pointerDownListener =
+        pointerReceiver->onDown.AddListener([this](int32_t id, engine::Vector2 p) { OnPointerDown(id, p); });
+    pointerUpListener = pointerReceiver->onUp.AddListener([this](int32_t id) { OnPointerUp(id); });
+  }
   startedUp = true;
 }
+
+void Main::OnDestroy() {
+  if (pointerReceiver) {
+    pointerReceiver->onDown.RemoveListener(pointerDownListener);
+    pointerReceiver->onUp.RemoveListener(pointerUpListener);
+  }
+}
+
+const std::string& Main::LevelNameAt(const std::vector<std::string>& names, int32_t index) {
+  static const std::string none;
+  if (names.empty()) return none;
+  const auto n = static_cast<int64_t>(names.size());
+  return names[static_cast<size_t>(((static_cast<int64_t>(index) % n) + n) % n)];
+}
+
+bool Main::LevelActive() const { return level && level->gameObject()->ActiveInHierarchy(); }
+
+void Main::Update() {
+  if (!startedUp) return;
+  if (!coLevelRunning) {
+    coLevelRunning = true;
+    StartRoutine(CoLevel());
+  }
+  if (inputHandler) pointerState.UpdatePositions(*inputHandler);
+  if (!LevelActive()) return;
+  const float dt = engine::Time::DeltaTime();
+  level->ManualUpdate(dt, pointerState);
+  if (!level->End()) levelTime += dt;
+  if (physicsCameraController) physicsCameraController->ManualUpdate(dt);
+}
+
+void Main::FixedUpdate() {
+  if (!startedUp || !LevelActive()) return;
+  const float dt = engine::Time::FixedDeltaTime();
+  level->ManualFixedUpdate(dt, pointerState);
+  FixedUpdateCamera(dt);
+  engine::Physics::Simulate(dt);
+}
+
+void Main::LateUpdate() {
+  if (inputHandler) inputHandler->ManualLateUpdate();
+}
+
+void Main::OnPointerDown(int32_t pointerId, engine::Vector2 screenPosition) {
+  pointerState.OnDown(pointerId, screenPosition);
+  // The tap-to-start widget hides here once it exists.
+}
+
+void Main::OnPointerUp(int32_t pointerId) { pointerState.OnUp(pointerId); }
+
+bool Main::TryCalcCameraTarget(engine::Vector3& targetPos, engine::Quaternion& targetRot) const {
+  const engine::Vector3 c = mainCamera ? mainCamera->transform()->Position() : engine::Vector3(0.0f);
+  Player* player = level ? level->GetPlayer() : nullptr;
+  if (!player) {
+    targetPos = c;
+    targetRot = mainCamera ? mainCamera->transform()->Rotation() : engine::Quaternion(1, 0, 0, 0);
+    return true;
+  }
+  const engine::Vector3 p = player->Position();
+  const engine::Vector3 h = level->CameraForwardHint();
+  const GhostData* ghost = player->RecordingGhostData();
+  const bool broke = ghost && ghost->BreakInfo.has_value();
+  const bool normal = !level->Failed() || (broke && abTests.ObstacleBreakVersion() >= 2);
+  const engine::Vector3 offset = normal ? cameraOffset : failedCameraOffset;
+  const float angle = normal ? cameraAngle : failedCameraAngle;
+
+  const engine::Vector3 axis = engine::Normalize(engine::Cross(engine::kUp, h));
+  const engine::Quaternion tilt =
+      engine::Dot(axis, axis) > 0 ? engine::AngleAxis(angle, axis) : engine::Quaternion(1, 0, 0, 0);
+  const engine::Quaternion look = engine::LookRotation(engine::Normalize(p - c), engine::kUp);
+  const engine::Quaternion course = engine::LookRotation(h, engine::kUp);
+  targetPos = p + (course * offset) * (broke ? 3.0f : 1.0f);
+  targetRot = tilt * look;
+  return true;
+}
+
+void Main::FixedUpdateCamera(float deltaTime) {
+  if (!physicsCameraController) return;
+  engine::Vector3 pos;
+  engine::Quaternion rot;
+  if (TryCalcCameraTarget(pos, rot)) physicsCameraController->ManualFixedUpdate(deltaTime, pos, rot);
+}
+
+engine::Routine Main::CoLevel() {
+  LoadLevel();
+  // A level name without a level is a content error: the loop stops here (no new run starts).
+  if (!level) co_return;
+  levelTime = 0;
+  if (auto op = engine::Assets::UnloadUnusedAssets())
+    while (!op->IsDone()) co_await engine::NextFrame();
+
+  while (!level->End() && levelMoveRequest == LevelMoveRequest::None) {
+    if (playRewarded) {
+      playRewarded = false;
+      if (skinMasterTable.FindPlayerTemplateById(SkinMasterTable::SuperManId)) co_await systemService->CoShowRewarded();
+      if (systemService->LastRewardedReceived()) {
+        userData.SetLastRewardedReceivedTime(UserData::LocalNow());
+        SaveUserData();
+        systemService->LoadRewarded();
+        systemService->ResetInterstitialTimer();
+        playerTemplateId = SkinMasterTable::SuperManId;
+        levelMoveRequest = LevelMoveRequest::Reload;
+        break;
+      }
+    }
+    co_await engine::NextFrame();
+  }
+
+  bool skipAds = userData.EnableRewardedEffect();
+  int32_t coinsCount = 0;
+  const LevelMoveRequest request = levelMoveRequest;
+  RecordResult();
+  switch (request) {
+    case LevelMoveRequest::None: {
+      const float progress = level->Cleared() ? 1.0f : level->MeasureProgress();
+      coinsCount = calcGetCoins(progress);
+      if (level->Cleared())
+        co_await CoCleared(progress, coinsCount);
+      else if (level->Failed())
+        co_await CoFailed(progress, coinsCount, skipAds);
+      break;
+    }
+    case LevelMoveRequest::Next: IncrementLevelIndex(+1); break;
+    case LevelMoveRequest::Back: IncrementLevelIndex(-1); break;
+    case LevelMoveRequest::Reload: skipAds = true; break;
+    case LevelMoveRequest::ToLongLevel:
+      skipAds = true;
+      longLevelSequence = true;
+      break;
+    case LevelMoveRequest::ToNormalLevel:
+      skipAds = true;
+      longLevelSequence = false;
+      break;
+  }
+  if (request != LevelMoveRequest::None) levelMoveRequest = LevelMoveRequest::None;
+
+  // The level counter widget shows levelIndex here once it exists.
+  if (!skipAds && levelIndex >= abTests.InterstitialLevel()) {
+    levelResults.back().interstitialAsked = true;
+    co_await systemService->CoTryShowInterstitial(30, "");
+  }
+  ++completedLevelRuns;
+  coLevelRunning = false;
+}
+
+engine::Routine Main::CoCleared(float /*progress*/, int32_t coinsCount) {
+  if (levelComplete) levelComplete->Show();
+  if (abTests.SoundVersion() > 0)
+    if (Dovra::SoundManager* sound = SoundManager()) sound->PlaySe("Goal", 0, false, true, 1, 0, false);
+  const bool isGetCoin = ClearedPaysCoins(abTests, levelIndex);
+  // The main view's coin animation (PlayCoinGetUiAnimation) plays here once the views exist.
+  co_await engine::WaitForSeconds(3);
+  if (cpiTestKit) cpiTestKit->OnLevelEnd(levelIndex + 1 == static_cast<int32_t>(levelNames.size()));
+  systemService->OnLevelEnd(longLevelSequence, true);
+  IncrementLevelIndex(+1);
+  if (isGetCoin) {
+    userData.AddCoin(coinsCount);
+    SaveUserData();
+    if (!levelResults.empty()) levelResults.back().coins = coinsCount;
+  }
+}
+
+engine::Routine Main::CoFailed(float /*progress*/, int32_t coinsCount, bool skipAds) {
+  const FailDecision d = DecideFailed(abTests, longLevelSequence, levelIndex);
+  // With an interstitial to follow, the fail-text widget shows here once it exists.
+  (void)skipAds;
+  co_await engine::WaitForSeconds(d.wait);
+  if (d.payout) {
+    userData.AddCoin(coinsCount);
+    SaveUserData();
+    if (!levelResults.empty()) levelResults.back().coins = coinsCount;
+  }
+  if (d.advance) IncrementLevelIndex(+1);
+  systemService->OnLevelFail(longLevelSequence, true);
+}
+
+Main::FailDecision Main::DecideFailed(const AbTests& t, bool longSequence, int32_t levelIndex) {
+  const int simpleUi = t.SimpleUiVersion();
+  if (simpleUi >= 1 && simpleUi <= 3) return {false, false, 1.5f};
+  if (longSequence && t.CoinVersion() >= 4) return {true, true, simpleUi >= 4 ? 1.5f : 3.5f};
+  return {t.CoinVersion() >= 5 && levelIndex >= t.SkinOpenLevel(), t.CoinVersion() == 5, 1.5f};
+}
+
+bool Main::ClearedPaysCoins(const AbTests& t, int32_t levelIndex) {
+  const int simpleUi = t.SimpleUiVersion();
+  return t.CoinVersion() > 3 && levelIndex >= t.SkinOpenLevel() && !(simpleUi >= 1 && simpleUi <= 3);
+}
+
+int32_t Main::calcGetCoins(float progress) const {
+  Log::Info("progress: {0}", progress);
+  if (abTests.CoinVersion() < 4) return 0;
+  if (longLevelSequence) {
+    int32_t sum = 0;
+    for (const auto& c : levelProgressCheckPoints)
+      if (c.Progress <= progress) sum += c.Amount;
+    return sum;
+  }
+  const int32_t base = levelIndex / 3 + 10;
+  if (abTests.CoinVersion() < 5) return base;
+  // Single precision on purpose: 10 * 0.3f rounds to exactly 3.
+  const float b = static_cast<float>(base);
+  if (progress < 0.3f) return 0;
+  if (progress < 0.6f) return static_cast<int32_t>(std::ceil(b * 0.3f));
+  if (progress < 1.0f) return static_cast<int32_t>(std::ceil(b * 0.6f));
+  return base;
+}
+
+void Main::IncrementLevelIndex(int32_t additive) {
+  int32_t& index = longLevelSequence ? longLevelIndex : levelIndex;
+  // Going back from the first level stays at the first level: no name belongs to a negative index.
+  index = std::max(index + additive, 0);
+  auto& settings = engine::Settings::Current();
+  settings.SetInt(longLevelSequence ? longLevelIndexKey : levelIndexKey, index);
+  const int simpleUi = abTests.SimpleUiVersion();
+  if (simpleUi == 2 || simpleUi == 3) SkinRandomChoose();
+  levelIncremented = true;
+}
+
+void Main::LoadLevel() {
+  if (levelComplete) levelComplete->Hide();
+  if (level) {
+    level->ManualOnDestroy();
+    if (levelIncremented) {
+      ghostDataList.Clear();
+      userData.ResetTemporaryCoins(longLevelSequence);
+      SaveUserData();
+      levelIncremented = false;
+    }
+    level->gameObject()->SetActive(false);
+    scene()->Destroy(level->gameObject());
+    level = nullptr;
+  }
+
+  levelName.clear();
+  if (Level* placed = gameObject()->GetComponentInChildren<Level>()) {
+    Log::Warning("シーンに置いてあるレベルを使います。Resourcesからロードしません。");
+    level = placed;
+  } else {
+    const auto& names = longLevelSequence ? longLevelNames : levelNames;
+    const std::string& name = LevelNameAt(names, longLevelSequence ? longLevelIndex : levelIndex);
+    const std::string path = (longLevelSequence ? "LongLevels/" : "Levels/") + name;
+    auto levelTemplate = engine::Assets::TryLoad<engine::Template>(path);
+    engine::GameObject* go = levelTemplate ? levelTemplate->Instantiate(*scene(), transform()) : nullptr;
+    level = go ? go->GetComponent<Level>() : nullptr;
+    if (!level) {
+      if (go) scene()->Destroy(go);
+      Log::Error("レベルがないよ!! ファイル名=" + path);
+      return;
+    }
+    levelName = name;
+  }
+
+  const auto& entries = skinTable ? skinTable->Entries() : std::vector<SkinTable::Entry>{};
+  const int32_t firstId = entries.empty() ? 0 : entries.front().PlayerTemplateId();
+  if (enableRewardedEffectAtLevelStart && !userData.EnableRewardedEffect()) playerTemplateId = firstId;
+  auto playerTemplate = skinMasterTable.FindPlayerTemplateById(playerTemplateId);
+  if (!playerTemplate) playerTemplate = skinMasterTable.FindPlayerTemplateById(firstId);
+  if (!playerTemplate) playerTemplate = defaultPlayerTemplate;
+  enableRewardedEffectAtLevelStart = userData.EnableRewardedEffect();
+
+  level->ManualStart(this, levelName, playerTemplate, &ghostDataList);
+  OnLevelStart();
+  if (cpiTestKit) cpiTestKit->OnLevelStart();
+  systemService->OnLevelStart(longLevelSequence, level->UseOpaqueTexture(), true);
+}
+
+void Main::OnLevelStart() {
+  pointerState.ResetDownPointers();
+  // The retry button, timer, tap-to-start and fail-text widgets reset here once they exist.
+  if (physicsCameraController) {
+    Player* player = level->GetPlayer();
+    const engine::Vector3 at = player              ? player->Position()
+                               : level->playerRoot ? level->playerRoot->Position()
+                                                   : level->transform()->Position();
+    physicsCameraController->ManualStart(this, at + cameraOffset, engine::AngleAxis(cameraAngle, engine::kRight));
+  }
+  if (mainCamera) mainCamera->skyMaterial = level->Skybox() ? level->Skybox() : defaultSkybox;
+}
+
+void Main::RecordResult() {
+  LevelResult r;
+  r.name = levelName.empty() ? "(scene)" : levelName;
+  r.longSequence = longLevelSequence;
+  r.cleared = level->Cleared();
+  r.failed = level->Failed();
+  r.time = levelTime;
+  levelResults.push_back(std::move(r));
+}
+
+void Main::GetCoin(int32_t id) {
+  userData.GetCoin(id, longLevelSequence);
+  SaveUserData();
+  if (systemService) systemService->OnGetCoin(longLevelSequence, levelIndex, id, userData.TotalCoins());
+}
+
+void Main::ChangeSkin(const SkinTable::Entry& entry) {
+  const bool allowed = abTests.CoinVersion() <= 0 ? levelIndex >= entry.ConditionLevel()
+                                                  : userData.IsUnlockedSkin(entry.PlayerTemplateId());
+  if (!allowed) return;
+  playerTemplateId = entry.PlayerTemplateId();
+  levelMoveRequest = LevelMoveRequest::Reload;
+}
+
+bool Main::PurchaseSkin(const SkinTable::Entry& entry) {
+  if (userData.IsUnlockedSkin(entry.PlayerTemplateId()) || userData.Coins() < entry.Price()) return false;
+  userData.UseCoin(entry.Price());
+  userData.UnlockSkin(entry.PlayerTemplateId());
+  SaveUserData();
+  return true;
+}
+
+void Main::ChangeToLongLevelSequence() {
+  levelMoveRequest = LevelMoveRequest::ToLongLevel;
+  ghostDataList.Clear();
+}
+
+void Main::ChangeToNormalLevelSequence() {
+  levelMoveRequest = LevelMoveRequest::ToNormalLevel;
+  ghostDataList.Clear();
+}
+
+void Main::PlayRewardAds() {
+  if (RewardedReady()) playRewarded = true;
+}
+
+void Main::AddNextGhostData(std::shared_ptr<GhostData> ghost) {
+  ghostDataList.Add(std::move(ghost), abTests.ObstacleBreakVersion());
+}
+
+void Main::JumpToStoreLuna() { Log::Warning("JumpToStoreLuna called."); }
 
 void Main::LoadTables() {
   auto takeNames = [](const std::vector<std::string>& from, std::vector<std::string>& into) {
@@ -110,4 +464,9 @@ void Main::VibrateStrong() {
     Log::Info("Vibrator not found.");
 }
 
-void RegisterGameTypes(engine::ComponentRegistry& registry) { registry.Add<Main>("Main"); }
+void RegisterGameTypes(engine::ComponentRegistry& registry) {
+  registry.Add<Main>("Main");
+  registry.Add<Level>("Level");
+  registry.Add<PhysicsCameraController>("PhysicsCameraController");
+  registry.Add<LevelComplete>("LevelComplete");
+}

@@ -1,6 +1,12 @@
 #pragma once
 // The game controller: the one game component the engine drives directly. It starts the game
-// (frame rate, A/B tests, services, tables, saved data) and runs the loop of levels.
+// (frame rate, A/B tests, services, tables, saved data) and runs the loop of levels: load a
+// level, play it until it ends or a move is requested, decide coins and the level index, report
+// the end, maybe show an interstitial, repeat. It steps the physics itself, after the level and
+// the camera, so the order of all game work in a step is fixed.
+//
+// Not wired yet: the main views and the HUD widgets (retry button, tap-to-start, guide, timer,
+// level counter, fail text). Their calls are the ones this class will make once they exist.
 
 #include "data/FailTextTable.h"
 #include "data/LevelTable.h"
@@ -10,6 +16,8 @@
 #include "engine/assets/AssetJson.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneJson.h"
+#include "ghost/NextGhostList.h"
+#include "input/PointerState.h"
 #include "services/AbTests.h"
 #include "services/CpiTestKit.h"
 #include "services/SystemService.h"
@@ -19,9 +27,17 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "game/LevelComplete.h"
+#include "game/PhysicsCameraController.h"
+#include "input/FullScreenInputHandler.h"
+#include "input/PointerReceiver.h"
+
 namespace engine {
 class ComponentRegistry;
-}
+}  // namespace engine
+class Level;
 
 class Main : public engine::Component {
  public:
@@ -35,9 +51,32 @@ class Main : public engine::Component {
   std::vector<std::string> levelNames{"Level0"};
   std::vector<std::string> longLevelNames{"LevelLongma 1"};
   std::vector<std::string> levelFailTexts{"Try Again!"};
+  engine::Ref<LevelComplete> levelComplete;
+  std::shared_ptr<engine::Material> defaultSkybox;
+  engine::Ref<Dovra::FullScreenInputHandler> inputHandler;
+  engine::Ref<PointerReceiver> pointerReceiver;
   engine::Ref<Dovra::HyperCasual::CpiTestKit> cpiTestKit;
   engine::Ref<Dovra::HyperCasual::SystemService> systemService;
   SkinMasterTable skinMasterTable;
+  struct CheckPoint {
+    float Progress = 0;
+    int32_t Amount = 0;
+    bool ShowLine = false;
+    template <class V>
+    void Reflect(V& v) {
+      v("Progress", Progress);
+      v("Amount", Amount);
+      v("ShowLine", ShowLine);
+    }
+  };
+  std::vector<CheckPoint> levelProgressCheckPoints;
+  engine::Ref<engine::Light> directionalLight;
+  engine::Ref<engine::Camera> mainCamera;
+  engine::Ref<PhysicsCameraController> physicsCameraController;
+  engine::Vector3 cameraOffset{0, 4, -10};
+  float cameraAngle = 15;
+  engine::Vector3 failedCameraOffset{0, 8, -14};
+  float failedCameraAngle = 30;
 
   template <class V>
   void Reflect(V& v) {
@@ -48,6 +87,18 @@ class Main : public engine::Component {
     v("cpiTestKit", cpiTestKit);
     v("systemService", systemService);
     v("skinMasterTable", skinMasterTable);
+    v("levelComplete", levelComplete);
+    v("defaultSkybox", defaultSkybox);
+    v("inputHandler", inputHandler);
+    v("pointerReceiver", pointerReceiver);
+    v("levelProgressCheckPoints", levelProgressCheckPoints);
+    v("directionalLight", directionalLight);
+    v("mainCamera", mainCamera);
+    v("physicsCameraController", physicsCameraController);
+    v("cameraOffset", cameraOffset);
+    v("cameraAngle", cameraAngle);
+    v("failedCameraOffset", failedCameraOffset);
+    v("failedCameraAngle", failedCameraAngle);
   }
 
   // Values forced for this run only (the command line's --ab), applied at start-up.
@@ -68,21 +119,90 @@ class Main : public engine::Component {
   bool RewardedReady() const { return systemService && systemService->RewardedReady(); }
   LevelMoveRequest PendingRequest() const { return levelMoveRequest; }
   bool StartedUp() const { return startedUp; }
+  engine::Light* DirectionalLight() const { return directionalLight.Get(); }
+  Level* GetLevel() const { return level; }
+  const std::vector<CheckPoint>& LevelProgressCheckPoints() const { return levelProgressCheckPoints; }
+  const NextGhostList& GhostDataList() const { return ghostDataList; }
+  Dovra::PointerState& GetPointerState() { return pointerState; }
+  // Levels played to their end or left since start-up, oldest first (for run reports).
+  struct LevelResult {
+    std::string name;
+    bool longSequence = false;
+    bool cleared = false;
+    bool failed = false;
+    float time = 0;
+    int32_t coins = 0;
+    bool interstitialAsked = false;  // the interstitial rules allowed one at its end
+  };
+  const std::vector<LevelResult>& LevelResults() const { return levelResults; }
+  // Runs of the level loop that have finished (decision, payout and interstitial done).
+  int32_t CompletedLevelRuns() const { return completedLevelRuns; }
 
   // ---- requests ----
   void SaveUserData();
   void RetryLevel() { levelMoveRequest = LevelMoveRequest::Reload; }
+  void GetCoin(int32_t id);
+  void ChangeSkin(const SkinTable::Entry& entry);
+  bool PurchaseSkin(const SkinTable::Entry& entry);
+  void ChangeToLongLevelSequence();
+  void ChangeToNormalLevelSequence();
+  void PlayRewardAds();
+  void AddNextGhostData(std::shared_ptr<GhostData> ghost);
+  void JumpToStoreLuna();
+  void OnPointerDown(int32_t pointerId, engine::Vector2 screenPosition);
+  void OnPointerUp(int32_t pointerId);
   void VibrateWeak();
   void VibrateStrong();
 
   // The target frame rate for a display refresh rate given as a ratio: rounded to the nearest
   // integer, ties to even (59.94 Hz gives 60, 72.5 Hz gives 72).
   static int TargetFrameRateFor(int numerator, int denominator);
+  // The name at `index` of a sequence that repeats without end (a negative index counts back
+  // from the end).
+  static const std::string& LevelNameAt(const std::vector<std::string>& names, int32_t index);
+  // The coins a run that ended at `progress` earns.
+  int32_t calcGetCoins(float progress) const;
+  // Adds to the active sequence's index and persists it.
+  void IncrementLevelIndex(int32_t additive);
+  // The camera's target pose for this physics step; always true.
+  bool TryCalcCameraTarget(engine::Vector3& targetPos, engine::Quaternion& targetRot) const;
+  void FixedUpdateCamera(float deltaTime);
+
+  // Payout, advance and wait of a failed run.
+  struct FailDecision {
+    bool payout = false;
+    bool advance = false;
+    float wait = 1.5f;
+  };
+  static FailDecision DecideFailed(const AbTests& tests, bool longSequence, int32_t levelIndex);
+  // Whether a cleared run pays coins.
+  static bool ClearedPaysCoins(const AbTests& tests, int32_t levelIndex);
+
+  // Tests: A/B values without the system service's draw.
+  void SetAbTestsForTest(const AbTests& tests) { abTests = tests; }
+  void SetLevelIndexForTest(int32_t index, int32_t longIndex, bool longSequence) {
+    levelIndex = index;
+    longLevelIndex = longIndex;
+    longLevelSequence = longSequence;
+  }
+  void SetUserDataForTest(const UserData& data) { userData = data; }
+  void SetLevelForTest(Level* l) { level = l; }
 
   // ---- engine callbacks ----
   void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
 
  private:
+  engine::Routine CoLevel();
+  void LoadLevel();
+  void OnLevelStart();
+  engine::Routine CoCleared(float progress, int32_t coinsCount);
+  engine::Routine CoFailed(float progress, int32_t coinsCount, bool skipAds);
+  bool LevelActive() const;
+  void RecordResult();
   void LoadTables();
   void SkinRandomChoose();
 
@@ -97,6 +217,17 @@ class Main : public engine::Component {
   bool enableRewardedEffectAtLevelStart = false;
   LevelMoveRequest levelMoveRequest = LevelMoveRequest::None;
   bool startedUp = false;
+  Level* level = nullptr;
+  std::string levelName;
+  bool levelIncremented = false;
+  Dovra::PointerState pointerState;
+  NextGhostList ghostDataList;
+  bool coLevelRunning = false;
+  bool playRewarded = false;
+  float levelTime = 0;
+  uint64_t pointerDownListener = 0, pointerUpListener = 0;
+  std::vector<LevelResult> levelResults;
+  int32_t completedLevelRuns = 0;
 };
 
 void RegisterGameTypes(engine::ComponentRegistry& registry);

@@ -20,7 +20,8 @@ Parsed Parse(std::vector<std::string> args) {
 
 TEST(Options, ReadsEveryOption) {
   auto p = Parse({"--headless", "--frames", "100", "--fixed-dt", "0.02", "--data-dir", "/tmp/x", "--seed", "7",
-                  "--log-level", "warning", "--ab", "Control=3", "--ab", "Coin=5"});
+                  "--log-level", "warning", "--ab", "Control=3", "--ab", "Coin=5", "--quit-after-levels", "3",
+                  "--report", "/tmp/r.json"});
   ASSERT_FALSE(p.status);
   EXPECT_TRUE(p.options.headless);
   EXPECT_EQ(p.options.frames, 100);
@@ -29,6 +30,8 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(p.options.seed, 7u);
   EXPECT_EQ(p.options.logLevel, "warning");
   EXPECT_EQ(p.options.abOverrides, (std::vector<std::string>{"Control=3", "Coin=5"}));
+  EXPECT_EQ(p.options.quitAfterLevels, 3);
+  EXPECT_EQ(p.options.reportFile, "/tmp/r.json");
 }
 
 TEST(Options, BadInputExitsWithStatusTwoAndSaysWhy) {
@@ -43,6 +46,7 @@ TEST(Options, BadInputExitsWithStatusTwoAndSaysWhy) {
       {{"--log-level", "chatty"}, "info, warning, error or exception"},
       {{"--seed"}, "--seed"},
       {{"--ab", "Control"}, "Prefix=value"},
+      {{"--quit-after-levels", "-1"}, "--quit-after-levels"},
   };
   for (const auto& c : cases) {
     auto p = Parse(c.args);

@@ -37,7 +37,7 @@ TEST_F(WindowRunTest, WindowedRunWritesTheLastFrame) {
   ASSERT_NE(png, nullptr) << "no screenshot at " << shot;
   EXPECT_EQ(w, 540);
   EXPECT_EQ(h, 960);
-  // The top of the test scene is sky: blue over red.
+  // The top of the frame is sky: blue over red.
   EXPECT_GT(png[(w / 2) * 4 + 2], png[(w / 2) * 4] + 40);
   stbi_image_free(png);
 }

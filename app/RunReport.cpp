@@ -1,0 +1,21 @@
+#include "app/RunReport.h"
+
+#include <nlohmann/json.hpp>
+
+std::string RunReport::ToJson() const {
+  nlohmann::ordered_json j;
+  j["frames"] = frames;
+  j["gameSeconds"] = gameSeconds;
+  j["wallSeconds"] = wallSeconds;
+  j["levels"] = nlohmann::ordered_json::array();
+  for (const auto& l : levels) {
+    nlohmann::ordered_json e;
+    e["name"] = l.name;
+    e["sequence"] = l.longSequence ? "long" : "normal";
+    e["result"] = l.cleared ? "cleared" : l.failed ? "failed" : "left";
+    e["time"] = l.time;
+    e["coins"] = l.coins;
+    j["levels"].push_back(std::move(e));
+  }
+  return j.dump(1) + "\n";
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The summary of one run of the game that --report writes at exit: how many frames ran, the game
+// and wall seconds they took, and each level played with its outcome.
+
+#include "game/Main.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RunReport {
+  int64_t frames = 0;
+  double gameSeconds = 0;
+  double wallSeconds = 0;
+  std::vector<Main::LevelResult> levels;
+
+  // {"frames":..,"gameSeconds":..,"wallSeconds":..,"levels":[{"name","sequence","result","time","coins"}]}
+  // with sequence "normal" or "long" and result "cleared", "failed" or "left" (a retry or a move).
+  std::string ToJson() const;
+};

@@ -1,0 +1,301 @@
+#!/usr/bin/env python3
+"""Writes the course content: shared materials, the course object templates and every level.
+
+Each level is a compact description: the course's waypoints (start first, goal last), the
+waypoints that carry a boost gate, walls with a gap for the man to thread, and a seed for the
+scenery. From it come the Field geometry (start pad, rocks, walls), the CameraHints control
+points, the goal (landing platform under an arch, with its corners), the gates, coin spawners for
+the coin-layout variants 0, 4 and 6, and the sea, which breaks whatever falls into it.
+
+    python3 scripts/make_levels.py          # rewrites assets/{Materials,Course,Levels,LongLevels}
+"""
+import json
+import math
+import os
+import random
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+
+
+def v3(x, y, z):
+    return {"x": round(x, 3), "y": round(y, 3), "z": round(z, 3)}
+
+
+def rgb(r, g, b, a=1.0):
+    return {"r": r, "g": g, "b": b, "a": a}
+
+
+def write(path, data):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        json.dump(data, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+# ---- shared look: a bright, flat-shaded palette ----
+MATERIALS = {
+    "Grass": rgb(0.45, 0.82, 0.36), "Sand": rgb(0.98, 0.86, 0.56), "Rock": rgb(0.66, 0.58, 0.52),
+    "Sea": rgb(0.18, 0.62, 0.92), "StartPad": rgb(0.3, 0.72, 1.0), "GoalPad": rgb(1, 1, 1),
+    "GoalArch": rgb(1.0, 0.36, 0.32), "Wall": rgb(0.58, 0.46, 0.94), "GateRing": rgb(1.0, 0.6, 0.12),
+    "Coin": rgb(1.0, 0.8, 0.16), "Flag": rgb(1.0, 0.9, 0.2),
+}
+SKIES = {
+    "SkyDay": (rgb(0.28, 0.56, 0.98), rgb(0.78, 0.9, 1.0), rgb(0.5, 0.7, 0.85), 1.6),
+    "SkyEvening": (rgb(0.36, 0.3, 0.8), rgb(1.0, 0.7, 0.5), rgb(0.6, 0.5, 0.6), 1.2),
+    "SkyMint": (rgb(0.2, 0.7, 0.8), rgb(0.85, 1.0, 0.9), rgb(0.5, 0.8, 0.8), 1.4),
+}
+
+
+def write_materials():
+    for name, color in MATERIALS.items():
+        floats = {"_Glossiness": 0.6 if name in ("Coin", "GateRing") else 0.15}
+        write(f"Materials/{name}.material.json", {"shader": "Lit", "color": color, "floats": floats})
+    for name, (top, horizon, ground, exponent) in SKIES.items():
+        write(f"Materials/{name}.material.json", {
+            "shader": "Sky", "colors": {"_SkyColor": top, "_HorizonColor": horizon, "_GroundColor": ground},
+            "floats": {"_Exponent": exponent}})
+
+
+def mesh(kind, material, **extra):
+    fields = {"mesh": f"builtin:{kind}", "material": f"Materials/{material}"}
+    fields.update(extra)
+    return {"type": "MeshRenderer", "fields": fields}
+
+
+def box_object(name, position, size, material, euler=None, collider=True):
+    o = {"name": name, "position": position, "scale": size, "components": [mesh("Box", material)]}
+    if euler:
+        o["euler"] = euler
+    if collider:
+        o["components"].append({"type": "BoxCollider", "fields": {"size": v3(1, 1, 1)}})
+    return o
+
+
+# ---- course object templates ----
+def write_course_templates():
+    write("Course/CoinCollect.prefab.json", {"name": "CoinCollect", "components": [{"type": "ParticleSystem", "fields": {
+        "looping": False, "duration": 0.2, "emissionRate": 0, "burstCount": 24, "startLifetime": 0.5,
+        "startSpeed": 4, "coneAngle": 80, "startSize": 0.25, "stopAction": 2,
+        "colorOverLifetime": [{"time": 0, "color": rgb(1, 0.9, 0.3)}, {"time": 1, "color": rgb(1, 0.6, 0.1, 0)}]}}]})
+    write("Course/BreakEffect.prefab.json", {"name": "BreakEffect", "components": [{"type": "ParticleSystem", "fields": {
+        "looping": False, "duration": 0.3, "emissionRate": 0, "burstCount": 40, "startLifetime": 0.8,
+        "startSpeed": 6, "coneAngle": 90, "startSize": 0.35, "gravityModifier": 1, "stopAction": 2,
+        "colorOverLifetime": [{"time": 0, "color": rgb(1, 1, 1)}, {"time": 1, "color": rgb(0.6, 0.85, 1, 0)}]}}]})
+    write("Course/Coin.prefab.json", {
+        "name": "Coin",
+        "components": [
+            {"type": "Coin", "fields": {
+                "rigidbody": {"ref": "."}, "coin": {"ref": "Visual"}, "body": {"ref": "Visual/Body"},
+                "collisionCollider": {"ref": "Collision"}, "triggerCollider": {"ref": "Trigger"},
+                "effectTemplate": "Course/CoinCollect"}},
+            {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}}],
+        "children": [
+            {"name": "Visual", "children": [{"name": "Body", "children": [
+                {"name": "Disc", "euler": v3(90, 0, 0), "scale": v3(0.3, 0.03, 0.3),
+                 "components": [mesh("Cylinder", "Coin", castShadows=False)]}]}]},
+            {"name": "Collision", "components": [{"type": "SphereCollider", "fields": {"radius": 0.5}}]},
+            {"name": "Trigger", "components": [{"type": "SphereCollider", "fields": {"radius": 0.5, "isTrigger": True}}]}]})
+    # The ring's own rotation is the gate's spin; its mesh child turns the torus to face the course.
+    write("Course/Gate.prefab.json", {
+        "name": "Gate", "tag": "Gate",
+        "components": [
+            {"type": "BoxCollider", "fields": {"size": v3(6, 6, 1.5), "isTrigger": True}},
+            {"type": "Gate", "fields": {"ring": {"ref": "Ring"}, "type": 1, "parameters": [1.0, 30.0]}}],
+        "children": [{"name": "Ring", "children": [
+            {"name": "Torus", "euler": v3(90, 0, 0), "scale": v3(7, 7, 7), "components": [mesh("Torus", "GateRing")]}]}]})
+    # A landing platform under an arch; the trigger covers the space under the arch.
+    corners = [("Corner1", -6, -6), ("Corner2", 6, -6), ("Corner3", -6, 6), ("Corner4", 6, 6)]
+    write("Course/Goal.prefab.json", {
+        "name": "Goal", "tag": "Goal",
+        "components": [
+            {"type": "BoxCollider", "fields": {"size": v3(14, 1, 14), "center": v3(0, -0.5, 0)}},
+            {"type": "BoxCollider", "fields": {"size": v3(12, 9, 12), "center": v3(0, 4.5, 0), "isTrigger": True}},
+            {"type": "Goal", "fields": {"corners": [{"ref": c[0]} for c in corners]}}],
+        "children": [
+            {"name": "Pad", "position": v3(0, -0.5, 0), "scale": v3(14, 1, 14), "components": [mesh("Box", "GoalPad")]},
+            {"name": "Base", "position": v3(0, -31, 0), "scale": v3(12, 30, 12), "components": [mesh("Cylinder", "Sand")]},
+            box_object("PillarL", v3(-6.5, 5, 0), v3(1.2, 10, 1.2), "GoalArch"),
+            box_object("PillarR", v3(6.5, 5, 0), v3(1.2, 10, 1.2), "GoalArch"),
+            box_object("Beam", v3(0, 10.6, 0), v3(14.2, 1.2, 1.2), "GoalArch"),
+            {"name": "Flag", "position": v3(0, 12.4, 0), "scale": v3(2.4, 1.6, 0.2), "components": [mesh("Box", "Flag")]},
+        ] + [{"name": n, "position": v3(x, 0, z)} for n, x, z in corners]})
+
+
+# ---- levels ----
+def sub(a, b):
+    return tuple(x - y for x, y in zip(a, b))
+
+
+def add(a, b):
+    return tuple(x + y for x, y in zip(a, b))
+
+
+def mul(a, k):
+    return tuple(x * k for x in a)
+
+
+def norm(a):
+    length = math.sqrt(sum(x * x for x in a)) or 1.0
+    return tuple(x / length for x in a)
+
+
+def yaw_of(d):
+    return math.degrees(math.atan2(d[0], d[2]))
+
+
+def pitch_of(d):
+    return -math.degrees(math.asin(max(-1.0, min(1.0, norm(d)[1]))))
+
+
+def polyline(points, step):
+    """Points along the waypoint polyline every `step` units, skipping the start and goal pads."""
+    out = []
+    for a, b in zip(points, points[1:]):
+        d = sub(b, a)
+        length = math.sqrt(sum(x * x for x in d))
+        n = max(1, int(length // step))
+        for i in range(n):
+            out.append(add(a, mul(d, i / n)))
+    return [p for p in out[1:] if math.dist(p, points[-1]) > 12]
+
+
+def direction_at(points, i):
+    a = points[max(i - 1, 0)]
+    b = points[min(i + 1, len(points) - 1)]
+    return norm(sub(b, a))
+
+
+def make_level(name, title, points, gates=(), walls=(), seed=1, sky="SkyDay", light=(40, 60, 0)):
+    rnd = random.Random(seed)
+    start, goal = points[0], points[-1]
+    first_dir = norm(sub(points[1], start))
+    last_dir = norm(sub(goal, points[-2]))
+    field = [
+        {"name": "StartPad", "position": v3(start[0], start[1] - 1.5, start[2]), "scale": v3(8, 1, 8),
+         "euler": v3(0, yaw_of(first_dir), 0),
+         "components": [mesh("Box", "StartPad"), {"type": "BoxCollider", "fields": {"size": v3(1, 1, 1)}}]},
+        {"name": "StartIsland", "position": v3(start[0], (start[1] - 2) / 2, start[2]),
+         "scale": v3(10, max(start[1] - 2, 1) / 2, 10), "components": [mesh("Cylinder", "Sand")]},
+    ]
+    # Scenery: rocky islands off both sides of the course, none in its way.
+    dense = polyline(points, 6) + list(points)
+    for k, p in enumerate(polyline(points, 28)):
+        nearest = min(range(len(points) - 1), key=lambda i: math.dist(p, points[i]))
+        d = direction_at(points, nearest + 1)
+        side = (d[2], 0, -d[0])
+        for s in (-1, 1):
+            off = rnd.uniform(24, 60) * s
+            h = rnd.uniform(3, 7)
+            c = add((p[0], 0, p[2]), mul(side, off))
+            if min(math.dist((c[0], 0, c[2]), (q[0], 0, q[2])) for q in dense) < 18:
+                continue  # another stretch of the course passes over this spot
+            field.append({"name": f"Island{k}{'L' if s < 0 else 'R'}", "position": v3(c[0], h / 2, c[2]),
+                          "scale": v3(rnd.uniform(8, 16), h / 2, rnd.uniform(8, 16)),
+                          "euler": v3(0, rnd.uniform(0, 360), 0),
+                          "components": [mesh("Cylinder", "Grass" if rnd.random() < 0.6 else "Rock")]})
+            if rnd.random() < 0.5:
+                field.append({"name": f"Peak{k}{'L' if s < 0 else 'R'}", "position": v3(c[0], h + 3, c[2]),
+                              "scale": v3(6, 6, 6), "components": [mesh("Cone", "Rock")]})
+    # Walls with a gap centred on a waypoint, across the course there.
+    for w, (index, gap) in enumerate(walls):
+        p = points[index]
+        d = direction_at(points, index)
+        side = (d[2], 0, -d[0])
+        height = p[1] + 30
+        for s in (-1, 1):
+            c = add((p[0], height / 2, p[2]), mul(side, s * (gap / 2 + 10)))
+            field.append(box_object(f"Wall{w}{'L' if s < 0 else 'R'}", v3(*c), v3(20, height, 3), "Wall",
+                                    euler=v3(0, yaw_of(d), 0)))
+        field.append(box_object(f"Wall{w}Top", v3(p[0], p[1] + gap / 2 + 15, p[2]), v3(gap, 30, 3), "Wall",
+                                euler=v3(0, yaw_of(d), 0)))
+    children = [
+        {"name": "PlayerRoot", "position": v3(*start), "euler": v3(0, yaw_of(first_dir), 0)},
+        {"name": "Field", "children": field},
+        {"name": "Sea", "position": v3(0, -0.5, 0), "scale": v3(4000, 1, 4000),
+         "components": [mesh("Box", "Sea", castShadows=False), {"type": "BoxCollider", "fields": {"size": v3(1, 1, 1)}},
+                        {"type": "DestroyerObject", "fields": {"destroyedEffectTemplate": "Course/BreakEffect"}}]},
+    ]
+    # Control points: one behind the start and one past the goal keep the course direction right at
+    # both ends; two far overhead close the loop away from the course.
+    behind = add(start, mul(first_dir, -20))
+    beyond = add(goal, mul(last_dir, 30))
+    hints = [behind] + list(points) + [beyond, add(beyond, (0, 400, 0)), add(behind, (0, 400, 0))]
+    children.append({"name": "CameraHints", "children": [
+        {"name": f"Hint{i}", "position": v3(*p)} for i, p in enumerate(hints)]})
+    children.append({"name": "Goal", "template": "Course/Goal", "position": v3(goal[0], goal[1] - 1, goal[2]),
+                     "euler": v3(0, yaw_of(last_dir), 0)})
+    for g, index in enumerate(gates):
+        d = direction_at(points, index)
+        children.append({"name": f"Gate{g}", "template": "Course/Gate", "position": v3(*points[index]),
+                         "euler": v3(pitch_of(d), yaw_of(d), 0)})
+    # Coin-layout variants: sparse points (0), denser points (4), rows between waypoints (6).
+    line = polyline(points, 12)
+    variants = [(0, 0, line[::3], 0), (4, 0, line, 0)]
+    pairs = []
+    for a, b in zip(points[1:-1], points[2:-1]):
+        pairs += [add(a, mul(sub(b, a), 0.2)), add(a, mul(sub(b, a), 0.8))]
+    if len(pairs) < 2:
+        pairs = [add(start, mul(sub(goal, start), 0.2)), add(start, mul(sub(goal, start), 0.8))]
+    variants.append((6, 1, pairs, 6))
+    for version, mode, markers, per_segment in variants:
+        children.append({"name": f"Coins_v{version}", "components": [{"type": "CoinSpawner", "fields": {
+            "abTestVersion": version, "coinTemplate": "Course/Coin", "spawnMode": mode,
+            "segmentsCoins": per_segment,
+            "coinSettings": {"farSize": 1, "absorbedSize": 0.01, "absorptionStartRadius": 10, "contactRadius": 2}}}],
+            "children": [{"name": f"P{i}", "position": v3(*p)} for i, p in enumerate(markers)]})
+    return {
+        "name": name,
+        "components": [{"type": "Level", "fields": {
+            "playerRoot": {"ref": "PlayerRoot"}, "skybox": f"Materials/{sky}", "stageName": title,
+            "hasLightSettings": True, "lightSettings": {"Direction": v3(*light), "Intensity": 1.1}}}],
+        "children": children}
+
+
+def bend(start, segments):
+    """Waypoints from a start and (length, turn degrees, climb) steps."""
+    pts = [start]
+    heading = 0.0
+    for length, turn, climb in segments:
+        heading += turn
+        last = pts[-1]
+        pts.append((last[0] + length * math.sin(math.radians(heading)), last[1] + climb,
+                    last[2] + length * math.cos(math.radians(heading))))
+    return pts
+
+
+LEVELS = {
+    # Learn: straight and wide, nothing in the way.
+    "Levels/Level1": dict(title="First Flight", points=bend((0, 10, 0), [(50, 0, 0), (50, 0, 0), (40, 0, -2)]),
+                          gates=(), seed=1),
+    "Levels/Level2": dict(title="Boost Gates", points=bend((0, 10, 0), [(45, 0, 2), (45, 0, 2), (45, 0, 0), (35, 0, -2)]),
+                          gates=(1, 3), seed=2),
+    "Levels/Level3": dict(title="Gentle Bend", points=bend((0, 10, 0), [(45, 0, 0), (45, 25, 1), (45, 25, 1), (40, 10, -1)]),
+                          gates=(2,), seed=3, sky="SkyMint"),
+    "Levels/Level4": dict(title="S-Curve", points=bend((0, 12, 0), [(40, -20, 0), (40, 40, 2), (40, 40, 0), (40, -40, 0), (35, -20, -2)]),
+                          gates=(2, 4), seed=4),
+    "Levels/Level5": dict(title="Up the Cliff", points=bend((0, 8, 0), [(40, 0, 6), (40, 10, 10), (40, 10, 10), (35, 0, 4)]),
+                          gates=(1, 3), walls=((2, 22),), seed=5, sky="SkyEvening"),
+    "Levels/Level6": dict(title="Through the Walls", points=bend((0, 12, 0), [(40, 0, 0), (40, 0, 0), (40, 0, 0), (40, 0, 0), (35, 0, -2)]),
+                          gates=(1,), walls=((2, 18), (3, 16), (4, 14)), seed=6),
+    "Levels/Level7": dict(title="Canyon Run", points=bend((0, 10, 0), [(40, 20, 4), (40, -40, 4), (40, 40, 2), (40, -30, 0), (35, 10, -3)]),
+                          gates=(1, 4), walls=((2, 16), (4, 14)), seed=7, sky="SkyMint"),
+    "Levels/Level8": dict(title="Needle's Eye", points=bend((0, 14, 0), [(40, -30, -2), (40, 60, 3), (40, -60, 3), (40, 60, 0), (40, -30, -2), (35, 0, -2)]),
+                          gates=(1, 3, 5), walls=((2, 13), (4, 12), (5, 12)), seed=8, sky="SkyEvening"),
+    "LongLevels/LongLevel1": dict(title="Island Tour", points=bend((0, 12, 0), [(50, 0, 0), (50, 30, 2), (50, 30, 2), (50, -30, 0), (50, -30, 0), (50, 0, 4), (50, 20, 0), (50, -20, -2), (45, 0, -4)]),
+                                  gates=(2, 4, 6, 8), walls=((3, 18), (7, 16)), seed=11),
+    "LongLevels/LongLevel2": dict(title="Sky Spiral", points=bend((0, 10, 0), [(45, 45, 4), (45, 45, 4), (45, 45, 4), (45, 45, 4), (45, 45, 4), (45, 45, 4), (45, 45, 4), (40, 30, -2)]),
+                                  gates=(1, 3, 5, 7), walls=((2, 18), (6, 15)), seed=12, sky="SkyMint"),
+}
+
+
+def main():
+    write_materials()
+    write_course_templates()
+    for path, desc in LEVELS.items():
+        name = path.split("/")[-1]
+        write(f"{path}.prefab.json", make_level(name, **desc))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,31 @@
+#include "app/RunReport.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+TEST(RunReport, ListsEveryLevelWithItsOutcome) {
+  RunReport r;
+  r.frames = 1200;
+  r.gameSeconds = 24;
+  r.wallSeconds = 1.5;
+  r.levels = {{"Level1", false, true, false, 7.5f, 10, true},
+              {"Level2", false, false, true, 3.25f, 0, false},
+              {"LongLevel1", true, false, false, 1, 0, false}};
+  auto j = nlohmann::json::parse(r.ToJson());
+  EXPECT_EQ(j["frames"], 1200);
+  EXPECT_EQ(j["gameSeconds"], 24.0);
+  EXPECT_EQ(j["wallSeconds"], 1.5);
+  ASSERT_EQ(j["levels"].size(), 3u);
+  const char* expected[][3] = {{"Level1", "normal", "cleared"}, {"Level2", "normal", "failed"}, {"LongLevel1", "long", "left"}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(j["levels"][i]["name"], expected[i][0]);
+    EXPECT_EQ(j["levels"][i]["sequence"], expected[i][1]);
+    EXPECT_EQ(j["levels"][i]["result"], expected[i][2]);
+  }
+  EXPECT_EQ(j["levels"][0]["coins"], 10);
+  EXPECT_EQ(j["levels"][1]["time"], 3.25);
+}
+
+}  // namespace

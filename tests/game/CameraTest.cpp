@@ -1,0 +1,136 @@
+#include "course/CourseTypes.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Layers.h"
+#include "game/GameTestSupport.h"
+#include "game/Level.h"
+#include "game/PhysicsCameraController.h"
+#include "ghost/GhostData.h"
+
+#include <gtest/gtest.h>
+
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+
+TEST(PhysicsCamera, SmoothingRatesPerVersion) {
+  struct Case {
+    int version;
+    float single;
+    Vector3 perAxis;
+    float dt;
+    Vector3 k;
+  } cases[] = {
+      {1, 5, {1, 2, 3}, 0.02f, {0.1f, 0.1f, 0.1f}},
+      {1, 80, {1, 2, 3}, 0.02f, {1, 1, 1}},  // rate x step above 1 snaps to the target
+      {2, 5, {1, 2, 100}, 0.02f, {0.02f, 0.04f, 1}},
+      {1, -3, {0, 0, 0}, 0.02f, {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    Vector3 k = PhysicsCameraController::SmoothingRates(c.version, c.single, c.perAxis, c.dt);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(k[i], c.k[i], 1e-6f) << c.version << " " << c.single << " axis " << i;
+  }
+}
+
+class CameraTest : public gametest::GameFixture {
+ protected:
+  CameraTest() { RegisterCourseTypes(engine::ComponentRegistry::Instance()); }
+
+  void SetUpGame(std::initializer_list<std::pair<const char*, const char*>> ab) {
+    main = MakeMain(ab);
+    main->cameraOffset = Vector3(0, 2, -10);
+    main->cameraAngle = 20;
+    main->failedCameraOffset = Vector3(0, 6, -4);
+    main->failedCameraAngle = 50;
+    auto* cam = scene.CreateObject("Camera");
+    cam->transform()->SetPosition(Vector3(0, 0, -10));
+    main->mainCamera = cam->AddComponent<engine::Camera>();
+    auto* go = scene.CreateObject("Level");
+    level = go->AddComponent<Level>();
+    level->playerRoot = scene.CreateObject("PlayerRoot", go->transform())->transform();
+    level->ManualStart(main, "", testman::PlayerTemplate(), nullptr);
+    main->SetLevelForTest(level);
+    man = level->GetPlayer()->GetComponent<TestMan>();
+  }
+  void Fail() {
+    Dovra::PointerState pointers;
+    man->BrokenCount = 7;
+    level->ManualUpdate(0.02f, pointers);
+    ASSERT_TRUE(level->Failed());
+  }
+  static void ExpectSameRotation(const Quaternion& a, const Quaternion& b) {
+    EXPECT_NEAR(std::abs(engine::Dot(a, b)), 1, 1e-5f);
+  }
+
+  Main* main = nullptr;
+  Level* level = nullptr;
+  TestMan* man = nullptr;
+};
+
+TEST_F(CameraTest, StraightAheadPitchesAboutTheWorldRightAxisLikeTheStartPose) {
+  SetUpGame({});
+  Vector3 pos;
+  Quaternion rot;
+  ASSERT_TRUE(main->TryCalcCameraTarget(pos, rot));
+  EXPECT_NEAR(engine::Distance(pos, Vector3(0, 2, -10)), 0, 1e-5f);
+  // The camera looks straight at the player, so only the pitch is left: the start rotation.
+  ExpectSameRotation(rot, engine::AngleAxis(20, engine::kRight));
+}
+
+TEST_F(CameraTest, AFailedLevelUsesTheFailedPlacementUnlessABreakKeepsTheNormalOneFurtherOut) {
+  struct Case {
+    const char* what;
+    const char* obstacleBreak;
+    bool broke;
+    Vector3 pos;
+    float angle;
+  } cases[] = {
+      {"failed, no break", "2", false, {0, 6, -4}, 50},
+      {"failed after a break", "2", true, {0, 6, -30}, 20},
+      {"failed after a break, old rule", "1", true, {0, 18, -12}, 50},
+  };
+  for (const auto& c : cases) {
+    SetUpGame({{"Breakable", "2"}, {"ObstacleBreak", c.obstacleBreak}});
+    GhostData ghost;
+    if (c.broke) ghost.BreakInfo = GhostData::ObjectBreakInfo{};
+    man->ghost = &ghost;
+    Fail();
+    Vector3 pos;
+    Quaternion rot;
+    main->TryCalcCameraTarget(pos, rot);
+    EXPECT_NEAR(engine::Distance(pos, c.pos), 0, 1e-4f) << c.what;
+    ExpectSameRotation(rot, engine::AngleAxis(c.angle, engine::kRight));
+    man->ghost = nullptr;
+  }
+}
+
+TEST_F(CameraTest, TheBodyFollowsTheSmoothedGoalAndTheCameraCopiesIt) {
+  SetUpGame({{"Camera", "1"}});
+  auto* body = scene.CreateObject("CameraBody");
+  auto* controller = body->AddComponent<PhysicsCameraController>();
+  auto* rb = body->AddComponent<engine::Rigidbody>();
+  rb->SetUseGravity(false);
+  body->AddComponent<engine::SphereCollider>();
+  controller->rigidbody = rb;
+  controller->mainCamera = main->mainCamera;
+  controller->positionSmoothing = 5;
+  controller->pidSettingsPosition = {20, 0, 8};
+  controller->pidSettingsRotation = {10, 0, 2};
+  controller->ManualStart(main, Vector3(0, 0, 0), Quaternion(1, 0, 0, 0));
+  EXPECT_NEAR(rb->maxAngularVelocity, 62.831856f, 1e-4f);
+  const int layer = engine::Layers::NameToLayer(PhysicsCameraController::kLayer);
+  EXPECT_EQ(body->Layer(), layer);
+  EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(layer, engine::Layers::NameToLayer("Field")));
+  EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(layer, 0)) << "the man and the course objects";
+  controller->ManualFixedUpdate(0.02f, Vector3(10, 0, 0), Quaternion(1, 0, 0, 0));
+  EXPECT_NEAR(controller->SmoothedPositionGoal().x, 1, 1e-5f) << "10 % of the way in one step";
+  for (int i = 0; i < 300; ++i) {
+    controller->ManualFixedUpdate(0.02f, Vector3(10, 0, 0), Quaternion(1, 0, 0, 0));
+    engine::Physics::Simulate(0.02f);
+  }
+  controller->ManualUpdate(0.02f);
+  EXPECT_NEAR(main->mainCamera->transform()->Position().x, 10, 0.5f);
+}
+
+}  // namespace

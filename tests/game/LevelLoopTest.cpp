@@ -1,0 +1,147 @@
+// The game controller's level loop end to end: a level placed under the controller is played to
+// a clear, a fail or a reload, decided, and the next level comes from the shipped levels.
+#include "course/CourseTypes.h"
+#include "course/Goal.h"
+#include "engine/assets/Assets.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Settings.h"
+#include "engine/platform/sdk/Sdks.h"
+#include "engine/platform/sdk/testing/FakeSdks.h"
+#include "engine/render/RenderTypes.h"
+#include "game/GameTestSupport.h"
+#include "game/Level.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class LevelLoopTest : public gametest::GameFixture {
+ protected:
+  void SetUp() override {
+    settings = engine::Settings::OpenInMemory();
+    engine::Settings::SetCurrent(settings.get());
+    engine::sdk::Sdks::SetAnalytics(std::make_shared<engine::sdk::testing::FakeAnalyticsSdk>());
+    dataDir = std::filesystem::temp_directory_path() / ("jetflight-loop-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dataDir);
+    engine::Application::SetPersistentDataPath(dataDir.string());
+    engine::Assets::SetRoot(JETFLIGHT_ASSETS);
+    engine::Template::RegisterLoader();
+    auto& r = engine::ComponentRegistry::Instance();
+    engine::RegisterRenderTypes(r);
+    RegisterCourseTypes(r);
+    RegisterGameTypes(r);
+    engine::Log::SetStderrEnabled(false);
+  }
+  void TearDown() override {
+    GameFixture::TearDown();
+    engine::Log::SetStderrEnabled(true);
+    engine::sdk::Sdks::Reset();
+    engine::Settings::SetCurrent(nullptr);
+    std::filesystem::remove_all(dataDir);
+  }
+
+  // The game controller with its service, the A/B values forced, and a placed level with a goal.
+  void StartGame(const std::vector<std::pair<std::string, std::string>>& ab, int32_t levelIndex) {
+    settings = engine::Settings::OpenInMemory();
+    engine::Settings::SetCurrent(settings.get());
+    settings->SetInt(Main::levelIndexKey, levelIndex);
+    auto* service = scene.CreateObject("SystemService")->AddComponent<Dovra::HyperCasual::SystemService>();
+    auto* go = scene.CreateObject("Main");
+    main = go->AddComponent<Main>();
+    main->systemService = service;
+    main->defaultPlayerTemplate = testman::PlayerTemplate();
+    main->SetAbTestOverrides(ab);
+    auto* levelObject = scene.CreateObject("Placed", go->transform());
+    placed = levelObject->AddComponent<Level>();
+    placed->playerRoot = scene.CreateObject("PlayerRoot", levelObject->transform())->transform();
+    auto* goalObject = scene.CreateObject("Goal", levelObject->transform());
+    goalObject->transform()->SetPosition(engine::Vector3(0, 0, 100));
+    goal = goalObject->AddComponent<Goal>();
+    RunFrames(2);
+    ASSERT_EQ(main->GetLevel(), placed);
+  }
+
+  std::unique_ptr<engine::Settings> settings;
+  std::filesystem::path dataDir;
+  Main* main = nullptr;
+  Level* placed = nullptr;
+  Goal* goal = nullptr;
+};
+
+TEST_F(LevelLoopTest, ClearFailAndReloadDecideIndexCoinsAndInterstitial) {
+  enum class End { Clear, Fail, Reload, Back, Next };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> ab;
+    int32_t levelIndex;
+    End end;
+    int32_t indexAfter, coinsAfter;
+    bool interstitial;
+  } cases[] = {
+      {"clear below SkinOpenLevel: advance, no coins", {{"Coin", "4"}, {"SkinOpenLevel", "3"}, {"InterstitialLevel", "3"}}, 1, End::Clear, 2, 0, false},
+      {"clear at 4 pays the base", {{"Coin", "4"}, {"SkinOpenLevel", "3"}, {"InterstitialLevel", "3"}}, 4, End::Clear, 5, 11, true},
+      {"fail halfway at 5 advances with progress coins", {{"Coin", "5"}, {"Breakable", "2"}, {"SkinOpenLevel", "3"}}, 7, End::Fail, 8, 4, true},
+      {"fail at 4 stays", {{"Coin", "4"}, {"Breakable", "2"}}, 7, End::Fail, 7, 0, true},
+      {"simple UI 2 never pays", {{"Coin", "5"}, {"SimpleUi", "2"}, {"SkinOpenLevel", "0"}}, 4, End::Clear, 5, 0, true},
+      {"reload: same level, no interstitial", {{"Coin", "4"}}, 6, End::Reload, 6, 0, false},
+      {"back from the first level stays there", {{"Coin", "4"}}, 0, End::Back, 0, 0, false},
+      {"back", {{"Coin", "4"}, {"InterstitialLevel", "9"}}, 5, End::Back, 4, 0, false},
+      {"next", {{"Coin", "4"}, {"InterstitialLevel", "2"}}, 5, End::Next, 6, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartGame(c.ab, c.levelIndex);
+    Player* player = placed->GetPlayer();
+    ASSERT_NE(player, nullptr);
+    switch (c.end) {
+      case End::Clear: goal->Touch(player->gameObject()); break;
+      case End::Fail:
+        player->Warp(engine::Vector3(0, 0, 50));
+        player->GetComponent<TestMan>()->BrokenCount = 7;
+        break;
+      case End::Reload: main->RetryLevel(); break;
+      case End::Back: main->systemService->OnPrevLevelButton(); break;
+      case End::Next: main->systemService->OnNextLevelButton(); break;
+    }
+    RunFrames(250);  // the longest wait is 3.5 s
+    ASSERT_FALSE(main->LevelResults().empty());
+    const auto& result = main->LevelResults().front();
+    EXPECT_EQ(result.cleared, c.end == End::Clear);
+    EXPECT_EQ(result.failed, c.end == End::Fail);
+    EXPECT_EQ(main->LevelIndex(), c.indexAfter);
+    EXPECT_EQ(settings->GetInt(Main::levelIndexKey, -1), c.indexAfter);
+    EXPECT_EQ(main->GetUserData().Coins(), c.coinsAfter);
+    EXPECT_EQ(result.interstitialAsked, c.interstitial);
+    // The next run loads the shipped level that the index names.
+    ASSERT_NE(main->GetLevel(), nullptr);
+    EXPECT_NE(main->GetLevel(), placed);
+    EXPECT_EQ(main->GetLevel()->LevelName(), Main::LevelNameAt(main->levelNames, c.indexAfter));
+    scene.Clear();
+  }
+}
+
+TEST_F(LevelLoopTest, EveryShippedLevelLoadsWithAGoalACourseAndCoins) {
+  StartGame({{"Coin", "6"}}, 0);
+  std::vector<std::string> seen;
+  for (int i = 0; i < 8; ++i) {
+    main->GetLevel()->ForceClear();
+    RunFrames(200);
+    Level* level = main->GetLevel();
+    if (!level) for (auto& e : log.Entries()) if (e.type != engine::LogType::Info) ADD_FAILURE() << e.message;
+    ASSERT_NE(level, nullptr);
+    SCOPED_TRACE(level->LevelName());
+    seen.push_back(level->LevelName());
+    EXPECT_NE(level->GetGoal(), nullptr);
+    EXPECT_GE(level->GetGoal()->Corners().size(), 4u);
+    EXPECT_GE(level->Course().Points().size(), 4u);
+    EXPECT_FALSE(level->Coins().empty());
+    EXPECT_NE(level->GetPlayer(), nullptr);
+  }
+  EXPECT_EQ(seen.front(), "Level2");
+  EXPECT_EQ(seen.back(), "Level1") << "the sequence repeats";
+  EXPECT_FALSE(log.Contains(engine::LogType::Error, "Assets"));
+}
+
+}  // namespace
