@@ -8,6 +8,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 #include "game/Main.h"
+#include "player/PlayerTypes.h"
 #include "services/AbTests.h"
 #include "services/AnalyticsTypes.h"
 #include "services/SystemService.h"
@@ -21,6 +22,7 @@ void RegisterAllTypes() {
   Dovra::HyperCasual::RegisterAnalyticsTypes(r);
   Dovra::HyperCasual::RegisterServiceTypes(r);
   RegisterGameTypes(r);
+  RegisterPlayerTypes(r);
 }
 
 engine::GameObject* BuildGameScene(engine::Scene& scene, const AppOptions& options) {
