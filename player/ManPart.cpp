@@ -74,7 +74,11 @@ void ManPart::BreakJoint(const std::shared_ptr<engine::Template>& effectTemplate
   if (!joints.empty()) isBrokenLocal = true;
   engine::Transform* root = effectRoot.Get();
   if (effectTemplate && root) {
-    engine::Log::Info("BreakJoint: " + name() + " " + effectTemplate->ResourcePath() + " " + root->gameObject()->Name());
+    // The template's name is its root object's; a template without one goes by its path.
+    std::string templateName = effectTemplate->ResourcePath();
+    if (effectTemplate->Root().is_object() && effectTemplate->Root().contains("name"))
+      templateName = effectTemplate->Root().value("name", templateName);
+    engine::Log::Info("BreakJoint: " + name() + " " + templateName + " " + root->gameObject()->Name());
     if (engine::Scene* s = scene()) {
       if (engine::GameObject* fx = effectTemplate->Instantiate(*s, root))
         fx->transform()->SetLocalPositionAndRotation(Vector3(0.0f), Quaternion(1, 0, 0, 0));
