@@ -4,6 +4,7 @@
 #include "engine/assets/Template.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
@@ -18,6 +19,7 @@ void RegisterAllTypes() {
   auto& r = engine::ComponentRegistry::Instance();
   engine::RegisterAudioTypes(r);
   engine::RegisterRenderTypes(r);
+  engine::RegisterPhysicsTypes(r);
   Dovra::RegisterSoundTypes(r);
   Dovra::HyperCasual::RegisterAnalyticsTypes(r);
   Dovra::HyperCasual::RegisterServiceTypes(r);
