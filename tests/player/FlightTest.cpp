@@ -2,6 +2,7 @@
 // what a crash and a landing do to his body.
 #include "ManFixture.h"
 #include "engine/physics/BoxCollider.h"
+#include "player/ManStandup.h"
 
 namespace jetflight::testing {
 namespace {
@@ -138,6 +139,31 @@ TEST_F(FlightTest, AFlightIsRecordedForTheGhost) {
   level->SetCleared(true);
   Frames(6);
   EXPECT_LT(ghost->ClearTime, 3.2f);
+}
+
+}  // namespace
+}  // namespace jetflight::testing
+
+namespace jetflight::testing {
+namespace {
+
+class ManStandupTest : public ManFixture {};
+
+TEST_F(ManStandupTest, ABystanderStartsHisOwnPartsAndKeepsStanding) {
+  BigGround();
+  auto t = engine::Assets::Load<engine::Template>("PlayerPrefabs/Jetpack");
+  ASSERT_TRUE(t);
+  engine::GameObject* r = t->Instantiate(scene, {0, 0.05f, 0}, engine::Quaternion(1, 0, 0, 0));
+  auto* standup = r->AddComponent<ManStandup>();
+  standup->man = r->GetComponent<Man>();
+  standup->thigh = standup->leg = standup->chest = standup->head = PidSettings{20, 0, 0.3f};
+  standup->ManualStart();
+  for (int i = 0; i < 150; ++i) {
+    standup->ManualFixedUpdate(0.02f);
+    world.Simulate(0.02f);
+  }
+  EXPECT_GT(standup->man->Parts().Pelvis()->position().y, 0.75f);
+  EXPECT_GT((standup->man->Parts().Head()->rotation() * engine::kUp).y, 0.9f);
 }
 
 }  // namespace
