@@ -1,6 +1,7 @@
 #include "app/Host.h"
 
 #include "app/DemoScene.h"
+#include "app/ManDemo.h"
 #include "app/GameScene.h"
 #include "app/ProcessClock.h"
 #include "app/RunReport.h"
@@ -104,7 +105,10 @@ bool Host::Setup() {
   }
   // Until the game's levels bring a camera of their own, a test scene shows that rendering,
   // lighting, particles and input work.
-  if (!scene_.FindObjectOfType<Camera>(true)) BuildDemoScene(scene_);
+  if (!scene_.FindObjectOfType<Camera>(true)) {
+    BuildDemoScene(scene_);
+    AddFlyingManToDemo(scene_);
+  }
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);

@@ -5,6 +5,7 @@
 #include "course/DestroyerObject.h"
 #include "course/Gate.h"
 #include "course/Goal.h"
+#include "course/PlayerConnection.h"
 #include "engine/scene/ComponentRegistry.h"
 
 void RegisterCourseTypes(engine::ComponentRegistry& registry) {
@@ -13,4 +14,5 @@ void RegisterCourseTypes(engine::ComponentRegistry& registry) {
   registry.Add<Coin>("Coin");
   registry.Add<CoinSpawner>("CoinSpawner");
   registry.Add<DestroyerObject>("DestroyerObject");
+  ConnectCourseWithPlayer();
 }
