@@ -2,6 +2,7 @@
 // A stand-in man for level and course tests: one rigid sphere tagged "Player" whose flight control
 // pushes it with a fixed velocity. Break state and ghost record are set by the test.
 
+#include "course/Goal.h"
 #include "engine/assets/Template.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
@@ -48,7 +49,16 @@ inline void RegisterTypes() {
   r.Add<TestMan>("TestMan");
 }
 
+// The stand-in has no body parts: the goal counts it as one unbroken part, as a real man's part
+// would be counted. (Registering the course types connects the goal to real body parts.)
+inline void CountAsUnbrokenPart() {
+  Goal::SetBodyPartTest([](engine::GameObject* other) {
+    return other && other->GetComponentInParent<TestMan>(true) ? Goal::PartState::Unbroken : Goal::PartState::NoPart;
+  });
+}
+
 inline std::shared_ptr<engine::Template> PlayerTemplate(float speed = 0) {
+  CountAsUnbrokenPart();
   const std::string text = R"({"name": "TestPlayer", "tag": "Player", "components": [
     {"type": "Player", "fields": {"manControl": {"ref": "."}}},
     {"type": "TestMan", "fields": {"velocity": {"x": 0, "y": 0, "z": )" +
