@@ -12,6 +12,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/Main.h"
 #include "input/InputTypes.h"
+#include "player/PlayerTypes.h"
 #include "services/AbTests.h"
 #include "services/AnalyticsTypes.h"
 #include "services/SystemService.h"
@@ -31,6 +32,7 @@ void RegisterAllTypes() {
   Dovra::HyperCasual::RegisterServiceTypes(r);
   RegisterCourseTypes(r);
   RegisterGameTypes(r);
+  RegisterPlayerTypes(r);
 }
 
 engine::GameObject* BuildGameScene(engine::Scene& scene, const AppOptions& options) {

@@ -10,6 +10,7 @@
 
 class Main;
 class Level;
+class AbTests;
 class Gate;
 class BreakableObject;
 class ManPart;
@@ -28,10 +29,9 @@ class ManControl : public engine::Component {
   virtual engine::Vector3 Position() const = 0;
   // This run's ghost record; null when the run leaves none.
   virtual GhostData* RecordingGhostData() = 0;
-  virtual void ManualStart(Main* main, Level* level) {
-    this->main = main;
-    this->level = level;
-  }
+  // Stores both; the A/B values are read from the game controller's tests from now on, unless a
+  // test gave its own with SetAbTestsForTest.
+  virtual void ManualStart(Main* main, Level* level);
   virtual void ManualFixedUpdate(float deltaTime, Dovra::PointerState& pointerState) = 0;
   virtual void ManualUpdate(float deltaTime, Dovra::PointerState& pointerState) = 0;
   // The man falls apart (the run failed).
@@ -45,6 +45,14 @@ class ManControl : public engine::Component {
 
   Main* GetMain() const { return main; }
   Level* GetLevel() const { return level; }
+  // The A/B values in use: the given ones, the game controller's, or every test at its default.
+  const AbTests& Tests() const;
+  // Lets a test run the control with chosen A/B values and without a game controller. `tests`
+  // must outlive the control.
+  void SetAbTestsForTest(const AbTests* tests) {
+    abTests = tests;
+    testAbTests = tests != nullptr;
+  }
 
  protected:
   void UpdateIsGrounding();
@@ -55,4 +63,6 @@ class ManControl : public engine::Component {
 
   Main* main = nullptr;
   Level* level = nullptr;
+  const AbTests* abTests = nullptr;
+  bool testAbTests = false;
 };

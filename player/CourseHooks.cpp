@@ -1,0 +1,6 @@
+#include "player/CourseHooks.h"
+
+CourseHooks& GetCourseHooks() {
+  static CourseHooks hooks;
+  return hooks;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The small formulas of the jetpack control, kept apart so that their edge cases can be checked
+// without a body.
+
+#include "engine/core/Math.h"
+
+#include <cmath>
+
+namespace jetpack {
+
+// Jet powers for a drag of `pointerDeltaSum.x` normalised units while a finger is down: dragging
+// right strengthens the left jet. A power <= 0 means that jet is off.
+inline float JetPowerL(float dragX) { return 1 + 2.2f * dragX; }
+inline float JetPowerR(float dragX) { return 1 - 2.2f * dragX; }
+
+// Thrust multiplier `initialJetCount` seconds after the jets came on: up to 2 at ignition, easing
+// (quintic in-out) down to 1 at 0.2 s and staying 1 after.
+inline float IgnitionBoost(float initialJetCount) {
+  if (!(initialJetCount < 0.2f)) return 1;
+  const float t = (0.2f - initialJetCount) / 0.2f;
+  if (t < 0.5f) return 1 + 16 * t * t * t * t * t;
+  const float u = 2 - 2 * t;
+  return 1 + (1 - u * u * u * u * u / 2);
+}
+
+// Moves the angle `current` a fraction k of the shorter way towards `target` (degrees).
+inline float StepAngle(float current, float target, float k) {
+  float d = target - current;
+  d -= std::floor(d / 360) * 360;
+  d = engine::math::Clamp(d, 0.0f, 360.0f);
+  if (d > 180) d -= 360;
+  return current + k * d;
+}
+
+}  // namespace jetpack
