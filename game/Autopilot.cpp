@@ -10,24 +10,42 @@
 #include "player/Player.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+#include <cstdlib>
 
 Autopilot::Command Autopilot::Decide(const Input& in) {
   Command c;
+  c.pitchTrim = in.pitchTrim;
   const engine::Vector3 dir = engine::Normalize(in.courseDirection);
-  const engine::Vector3 target = in.coursePoint + dir * kLookAhead;
+  engine::Vector3 flat = engine::Normalize(engine::Vector3(dir.x, 0, dir.z));
+  if (engine::Dot(flat, flat) == 0) flat = engine::kForward;
   const engine::Vector3 toGoal = in.goal - in.position;
   const float goalDistance = std::sqrt(toGoal.x * toGoal.x + toGoal.z * toGoal.z);
   if (goalDistance < kLandRadius && in.position.y > in.goal.y) return c;  // over the pad: drop onto it
+
+  // Near the goal the arch itself is the target, a little above the pad so the man flies in
+  // under the beam rather than skimming the platform's edge.
+  engine::Vector3 target = in.coursePoint + dir * kLookAhead;
+  if (goalDistance < kLookAhead * 2) target = in.goal + engine::Vector3(0, kGoalHeight, 0);
 
   // Height: a little hysteresis so the thrust is not toggled every frame.
   const float climbNeeded = (target.y - in.position.y) - 0.4f * in.velocity.y;
   c.press = in.pressed ? climbNeeded > -0.6f : climbNeeded > 0.6f;
 
+  // Speed along the course, by leaning (dragging up leans forward): slow enough to follow the
+  // bends and thread the gaps, slower still on the approach so the man arrives under control.
+  // The trim learns the lean that holds the speed, as a player's thumb finds its resting place.
+  const float wanted = std::min(kCruiseSpeed, kApproachSpeed + kApproachSlope * goalDistance);
+  const float speedError = wanted - engine::Dot(in.velocity, flat);
+  if (in.pressed) c.pitchTrim = std::clamp(in.pitchTrim + kTrimRate * speedError * in.deltaTime, -kMaxDragY, kMaxDragY);
+  c.dragY = std::clamp(c.pitchTrim + kSpeedGain * speedError, -kMaxDragY, kMaxDragY);
+
   engine::Vector3 right = engine::Normalize(engine::Cross(engine::kUp, dir));
   if (engine::Dot(right, right) == 0) right = engine::kRight;
   const float offset = engine::Dot(target - in.position, right);
   const float drift = engine::Dot(in.velocity, right);
-  c.dragX = std::clamp(0.02f * offset - 0.015f * drift, -kMaxDrag, kMaxDrag);
+  c.dragX = std::clamp(kOffsetGain * offset - kDriftGain * drift, -kMaxDrag, kMaxDrag);
   return c;
 }
 
@@ -43,6 +61,7 @@ void Autopilot::Step(engine::Scene& scene, float deltaTime) {
   Player* player = level ? level->GetPlayer() : nullptr;
   if (level != lastLevel) {
     hasLastManPosition = false;
+    pitchTrim = 0;
     lastLevel = level;
   }
   if (!player || level->End() || !level->GetGoal()) {
@@ -63,8 +82,18 @@ void Autopilot::Step(engine::Scene& scene, float deltaTime) {
   if (level->TryFindNearestCourse(p, index, t)) in.coursePoint = level->Course().Point(index, t);
   if (engine::Dot(in.courseDirection, in.courseDirection) == 0) in.courseDirection = engine::Normalize(in.goal - p);
   in.pressed = down;
+  in.deltaTime = deltaTime;
+  in.pitchTrim = pitchTrim;
 
   const Command c = Decide(in);
+  pitchTrim = c.pitchTrim;
+  if (std::getenv("AP_TRACE")) {
+    static int n = 0;
+    if (n++ % 5 == 0)
+      std::fprintf(stderr, "AP p=%.1f %.1f %.1f v=%.1f %.1f %.1f cp=%.1f %.1f %.1f dir=%.2f %.2f %.2f press=%d dx=%.3f dy=%.3f\n", p.x, p.y, p.z,
+                   in.velocity.x, in.velocity.y, in.velocity.z, in.coursePoint.x, in.coursePoint.y, in.coursePoint.z,
+                   in.courseDirection.x, in.courseDirection.y, in.courseDirection.z, c.press, c.dragX, c.dragY);
+  }
   const engine::ScreenInfo screen = engine::Application::Screen();
   const float shorter = static_cast<float>(std::min(screen.width, screen.height));
   if (!c.press) {
@@ -78,6 +107,6 @@ void Autopilot::Step(engine::Scene& scene, float deltaTime) {
     down = true;
     return;
   }
-  lastPosition = pressPosition + engine::Vector2(c.dragX * shorter, 0);
+  lastPosition = pressPosition + engine::Vector2(c.dragX * shorter, c.dragY * shorter);
   engine::Input::InjectTouch(0, engine::TouchPhase::Moved, lastPosition);
 }

@@ -19,14 +19,27 @@ class Autopilot {
     engine::Vector3 coursePoint, courseDirection;  // nearest course point and its direction
     engine::Vector3 goal;
     bool pressed = false;
+    float pitchTrim = 0;  // the upward drag found so far to hold the cruising speed
+    float deltaTime = 0;
   };
   struct Command {
     bool press = false;
     float dragX = 0;  // accumulated sideways drag since the press, in shorter-screen-side units
+    float dragY = 0;  // accumulated upward drag since the press: leans the man forward
+    float pitchTrim = 0;
   };
   static constexpr float kLookAhead = 10;    // metres along the course
   static constexpr float kMaxDrag = 0.25f;   // beyond this the man mostly spins
   static constexpr float kLandRadius = 5;    // horizontal distance from the goal to let go
+  static constexpr float kMaxDragY = 0.2f;   // 45 degrees of lean either way
+  static constexpr float kCruiseSpeed = 12;  // m/s along the course
+  static constexpr float kApproachSpeed = 5; // m/s arriving at the goal
+  static constexpr float kApproachSlope = 0.2f;  // extra m/s allowed per metre from the goal
+  static constexpr float kSpeedGain = 0.01f;     // upward drag per m/s too slow
+  static constexpr float kTrimRate = 0.01f;      // trim change per second per m/s too slow
+  static constexpr float kGoalHeight = 3;        // metres above the pad to aim through the arch
+  static constexpr float kOffsetGain = 0.02f;    // sideways drag per metre off the course
+  static constexpr float kDriftGain = 0.015f;    // sideways drag per m/s drifting off it
 
   static Command Decide(const Input& in);
 
@@ -41,5 +54,6 @@ class Autopilot {
   engine::Vector2 lastPosition{0.0f};
   engine::Vector3 lastManPosition{0.0f};
   bool hasLastManPosition = false;
+  float pitchTrim = 0;
   const Level* lastLevel = nullptr;
 };
