@@ -11,15 +11,18 @@ namespace engine {
 class Scene;
 }
 class Level;
+class CourseCurve;
 
 class Autopilot {
  public:
   struct Input {
     engine::Vector3 position, velocity;
     engine::Vector3 coursePoint, courseDirection;  // nearest course point and its direction
+    engine::Vector3 aheadPoint, aheadDirection;    // the course kLookAhead metres further on
     engine::Vector3 goal;
     bool pressed = false;
     float pitchTrim = 0;  // the upward drag found so far to hold the cruising speed
+    float dragY = 0;  // the upward drag held now
     float deltaTime = 0;
   };
   struct Command {
@@ -32,11 +35,18 @@ class Autopilot {
   static constexpr float kMaxDrag = 0.25f;   // beyond this the man mostly spins
   static constexpr float kLandRadius = 5;    // horizontal distance from the goal to let go
   static constexpr float kMaxDragY = 0.2f;   // 45 degrees of lean either way
-  static constexpr float kCruiseSpeed = 12;  // m/s along the course
+  static constexpr float kMaxLeanDragY = 0.06f;  // forward lean beyond this tips the man over
+  static constexpr float kDragYRate = 0.5f;      // upward drag change per second
+  static constexpr float kGravity = 9.81f;
+  static constexpr float kThrustClimb = 3;      // m/s^2 of upward acceleration the jets give, roughly
+  static constexpr float kHeightBand = 0.6f;    // metres of hysteresis on the thrust
+  static constexpr float kCruiseSpeed = 10;  // m/s along the course
+  static constexpr float kBendSlowdown = 0.8f;  // fraction of the cruising speed lost per radian of bend ahead
   static constexpr float kApproachSpeed = 5; // m/s arriving at the goal
   static constexpr float kApproachSlope = 0.2f;  // extra m/s allowed per metre from the goal
-  static constexpr float kSpeedGain = 0.01f;     // upward drag per m/s too slow
-  static constexpr float kTrimRate = 0.01f;      // trim change per second per m/s too slow
+  static constexpr float kSpeedGain = 0.04f;     // upward drag per m/s too slow
+  static constexpr float kTrimRate = 0.005f;     // trim change per second per m/s too slow
+  static constexpr float kTrimBand = 4;         // m/s: learn the trim only once near the speed
   static constexpr float kGoalHeight = 3;        // metres above the pad to aim through the arch
   static constexpr float kOffsetGain = 0.02f;    // sideways drag per metre off the course
   static constexpr float kDriftGain = 0.015f;    // sideways drag per m/s drifting off it
@@ -47,6 +57,9 @@ class Autopilot {
   void Step(engine::Scene& scene, float deltaTime);
 
  private:
+  // The point `distance` metres along the course from segment `index` at `t`, and its direction.
+  static void AlongCourse(const CourseCurve& course, int index, float t, float distance, engine::Vector3& point,
+                          engine::Vector3& direction);
   void Release(const engine::Vector2& at);
 
   bool down = false;
@@ -55,5 +68,6 @@ class Autopilot {
   engine::Vector3 lastManPosition{0.0f};
   bool hasLastManPosition = false;
   float pitchTrim = 0;
+  float lastDragY = 0;
   const Level* lastLevel = nullptr;
 };
