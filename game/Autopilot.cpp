@@ -57,6 +57,9 @@ Autopilot::Command Autopilot::Decide(const Input& in) {
   const float offset = engine::Dot(target - in.position, right);
   const float drift = engine::Dot(in.velocity, right);
   c.dragX = std::clamp(kOffsetGain * offset - kDriftGain * drift, -kMaxDrag, kMaxDrag);
+  // Only thrust turns the man: far off the line, keep the jets on to steer back, unless that
+  // would carry him well over the course.
+  if (std::abs(offset + kDriftLead * drift) > kSteerOffset && climbNeeded > -kSteerClimbLimit) c.press = true;
   return c;
 }
 

@@ -40,6 +40,9 @@ class Autopilot {
   static constexpr float kGravity = 9.81f;
   static constexpr float kThrustClimb = 3;      // m/s^2 of upward acceleration the jets give, roughly
   static constexpr float kHeightBand = 0.6f;    // metres of hysteresis on the thrust
+  static constexpr float kSteerOffset = 3;      // metres off the line (with drift) that keep the jets on
+  static constexpr float kDriftLead = -0.5f;    // seconds of sideways drift counted ahead
+  static constexpr float kSteerClimbLimit = 4;  // metres over the course that end the steering thrust
   static constexpr float kCruiseSpeed = 10;  // m/s along the course
   static constexpr float kBendSlowdown = 0.8f;  // fraction of the cruising speed lost per radian of bend ahead
   static constexpr float kApproachSpeed = 5; // m/s arriving at the goal
