@@ -11,9 +11,6 @@
 #include "player/Player.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstdio>
-#include <cstdlib>
 
 Autopilot::Command Autopilot::Decide(const Input& in) {
   Command c;
@@ -130,13 +127,6 @@ void Autopilot::Step(engine::Scene& scene, float deltaTime) {
   const Command c = Decide(in);
   pitchTrim = c.pitchTrim;
   lastDragY = c.press ? c.dragY : 0;
-  if (std::getenv("AP_TRACE")) {
-    static int n = 0;
-    if (n++ % 5 == 0)
-      std::fprintf(stderr, "AP p=%.1f %.1f %.1f v=%.1f %.1f %.1f cp=%.1f %.1f %.1f dir=%.2f %.2f %.2f press=%d dx=%.3f dy=%.3f\n", p.x, p.y, p.z,
-                   in.velocity.x, in.velocity.y, in.velocity.z, in.coursePoint.x, in.coursePoint.y, in.coursePoint.z,
-                   in.courseDirection.x, in.courseDirection.y, in.courseDirection.z, c.press, c.dragX, c.dragY);
-  }
   const engine::ScreenInfo screen = engine::Application::Screen();
   const float shorter = static_cast<float>(std::min(screen.width, screen.height));
   if (!c.press) {
