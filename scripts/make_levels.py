@@ -271,7 +271,7 @@ LEVELS = {
     "Levels/Level2": dict(title="Boost Gates", points=bend((0, 10, 0), [(45, 0, 2), (45, 0, 2), (45, 0, 0), (35, 0, -2)]),
                           gates=(1, 3), seed=2),
     "Levels/Level3": dict(title="Gentle Bend", points=bend((0, 10, 0), [(45, 0, 0), (45, 25, 1), (45, 25, 1), (40, 10, -1)]),
-                          gates=(2,), seed=3, sky="SkyMint"),
+                          gates=(1,), seed=3, sky="SkyMint"),
     "Levels/Level4": dict(title="S-Curve", points=bend((0, 12, 0), [(40, -15, 0), (40, 30, 2), (40, 30, 0), (40, -30, 0), (35, -15, -2)]),
                           gates=(2, 4), seed=4),
     "Levels/Level5": dict(title="Up the Cliff", points=bend((0, 8, 0), [(40, 0, 6), (40, 10, 10), (40, 10, 10), (35, 0, 4)]),
