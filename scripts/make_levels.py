@@ -280,7 +280,7 @@ LEVELS = {
                           gates=(1,), walls=((2, 18), (3, 16), (4, 14)), seed=6),
     "Levels/Level7": dict(title="Canyon Run", points=bend((0, 10, 0), [(40, 20, 4), (40, -40, 4), (40, 40, 2), (40, -30, 0), (35, 10, -3)]),
                           gates=(1, 4), walls=((2, 16), (4, 14)), seed=7, sky="SkyMint"),
-    "Levels/Level8": dict(title="Needle's Eye", points=bend((0, 14, 0), [(40, -30, -2), (40, 60, 3), (40, -60, 3), (40, 60, 0), (40, -30, -2), (35, 0, -2)]),
+    "Levels/Level8": dict(title="Needle's Eye", points=bend((0, 14, 0), [(40, -22, -2), (40, 44, 3), (40, -44, 3), (40, 44, 0), (40, -22, -2), (35, 0, -2)]),
                           gates=(1, 3, 5), walls=((2, 13), (4, 12), (5, 12)), seed=8, sky="SkyEvening"),
     "LongLevels/LongLevel1": dict(title="Island Tour", points=bend((0, 12, 0), [(50, 0, 0), (50, 30, 2), (50, 30, 2), (50, -30, 0), (50, -30, 0), (50, 0, 4), (50, 20, 0), (50, -20, -2), (45, 0, -4)]),
                                   gates=(2, 4, 6, 8), walls=((3, 18), (7, 16)), seed=11),
