@@ -1,9 +1,17 @@
 #pragma once
 // Flies the man by synthesised touch input, through the same path a finger takes (engine input,
-// the UI input module, the full-screen handler, the pointer table): it holds one finger down while
-// the man is below the course line ahead of him and lifts it when he is above it and rising,
-// drags sideways to bring him back onto the course, and lets go over the goal to land. It knows
-// nothing of the flight control beyond what a player sees: press for thrust, drag to turn.
+// the UI input module, the full-screen handler, the pointer table). It aims at the course curve
+// ten metres ahead (the arch itself near the goal): it holds one finger down while the man would
+// otherwise end up below that point (counting how far he still rises or falls), drags sideways to
+// bring him back onto the line (keeping the jets on while far off it, since only thrust turns
+// him), and drags up or down to lean him forward or back so that he holds a cruising speed that
+// drops for bends ahead and on the approach. The lean that holds the speed is learnt in flight;
+// the thumb slides at a bounded rate. It knows nothing of the flight control beyond what a player
+// sees: press for thrust, drag sideways to turn, drag up to lean forward.
+//
+// Decisions where the course leaves a choice: cruising at 10 m/s, arriving at 5 m/s, aiming 3 m
+// over the pad; forward lean is capped tighter than leaning back, because with the shipped
+// control's built-in forward lean, more only tips the man over.
 
 #include "engine/core/Math.h"
 
