@@ -70,6 +70,7 @@ bool Host::Setup() {
   Application::SetPersistentDataPath(dataPath);
   settings_ = Settings::Open(FileSystem::Join(dataPath, Settings::kFileName));
   Settings::SetCurrent(settings_.get());
+  if (options_.level) settings_->SetInt(Main::levelIndexKey, *options_.level);
 
   std::string resources = FindResourceRoot();
   Application::SetDataPath(resources);

@@ -38,6 +38,8 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
   app.add_flag("--autopilot", o.autopilot, "Fly the man by synthesised touches along the course to the goal");
   app.add_option("--quit-after-levels", o.quitAfterLevels, "Quit once N levels have been played to their end")
       ->check(CLI::NonNegativeNumber);
+  app.add_option("--level", o.level, "Start at normal level N (0 = the first), saved as the player's level index")
+      ->check(CLI::NonNegativeNumber);
   app.add_option("--report", o.reportFile, "At exit, write a JSON summary of the run (frames, times, levels) to FILE")
       ->type_name("FILE");
   app.add_option("--screenshot", o.screenshot, "At exit, write the last rendered frame to FILE as a PNG")

@@ -24,6 +24,9 @@ struct AppOptions {
   bool autopilot = false;       // fly the man by synthesised touches
   int64_t quitAfterLevels = 0;  // 0: no limit
   std::string reportFile;       // JSON summary of the run, written at exit
+  // Start the normal level sequence at this index (0 = Level1), stored as the saved level index
+  // so the run continues from there as a player's would.
+  std::optional<int32_t> level;
 };
 
 // Parses the arguments. Returns nullopt to go on running; otherwise the exit status the program

@@ -2,11 +2,12 @@
 
 #include "course/Coin.h"
 #include "course/CoinSpawner.h"
+#include "course/CourseHooksInstall.h"
 #include "course/DestroyerObject.h"
 #include "course/Gate.h"
 #include "course/Goal.h"
-#include "course/PlayerConnection.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "player/CourseHooks.h"
 
 void RegisterCourseTypes(engine::ComponentRegistry& registry) {
   registry.Add<Goal>("Goal");
@@ -14,5 +15,5 @@ void RegisterCourseTypes(engine::ComponentRegistry& registry) {
   registry.Add<Coin>("Coin");
   registry.Add<CoinSpawner>("CoinSpawner");
   registry.Add<DestroyerObject>("DestroyerObject");
-  ConnectCourseWithPlayer();
+  InstallCourseHooks(GetCourseHooks());
 }

@@ -5,6 +5,7 @@
 #include "engine/platform/Application.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "game/CourseCurve.h"
 #include "game/Level.h"
 #include "game/Main.h"
 #include "player/Player.h"
@@ -13,22 +14,72 @@
 
 Autopilot::Command Autopilot::Decide(const Input& in) {
   Command c;
+  c.pitchTrim = in.pitchTrim;
   const engine::Vector3 dir = engine::Normalize(in.courseDirection);
-  const engine::Vector3 target = in.coursePoint + dir * kLookAhead;
+  engine::Vector3 flat = engine::Normalize(engine::Vector3(dir.x, 0, dir.z));
+  if (engine::Dot(flat, flat) == 0) flat = engine::kForward;
   const engine::Vector3 toGoal = in.goal - in.position;
   const float goalDistance = std::sqrt(toGoal.x * toGoal.x + toGoal.z * toGoal.z);
   if (goalDistance < kLandRadius && in.position.y > in.goal.y) return c;  // over the pad: drop onto it
 
-  // Height: a little hysteresis so the thrust is not toggled every frame.
-  const float climbNeeded = (target.y - in.position.y) - 0.4f * in.velocity.y;
-  c.press = in.pressed ? climbNeeded > -0.6f : climbNeeded > 0.6f;
+  // Near the goal the arch itself is the target, a little above the pad so the man flies in
+  // under the beam rather than skimming the platform's edge.
+  engine::Vector3 target = in.aheadPoint;
+  if (goalDistance < kLookAhead * 2) target = in.goal + engine::Vector3(0, kGoalHeight, 0);
+
+  // Height: where the man would stop climbing or falling if the thrust changed now. Rising
+  // without thrust, gravity stops him; falling with thrust, the jets do, more slowly. A little
+  // hysteresis so the thrust is not toggled every frame.
+  const float vy = in.velocity.y;
+  const float stopHeight = in.position.y + (vy > 0 ? vy * vy / (2 * kGravity) : -vy * vy / (2 * kThrustClimb));
+  const float climbNeeded = target.y - stopHeight;
+  c.press = in.pressed ? climbNeeded > -kHeightBand : climbNeeded > kHeightBand;
+
+  // Speed along the course, by leaning (dragging up leans forward): slow enough to follow the
+  // bends and thread the gaps, slower still on the approach so the man arrives under control.
+  // The trim learns the lean that holds the speed, as a player's thumb finds its resting place.
+  const float bend = std::acos(std::clamp(engine::Dot(dir, engine::Normalize(in.aheadDirection)), -1.0f, 1.0f));
+  const float cruise = kCruiseSpeed * std::max(0.5f, 1 - kBendSlowdown * bend);
+  const float wanted = std::min(cruise, kApproachSpeed + kApproachSlope * goalDistance);
+  const float speedError = wanted - engine::Dot(in.velocity, flat);
+  if (in.pressed && std::abs(speedError) < kTrimBand) c.pitchTrim = std::clamp(in.pitchTrim + kTrimRate * speedError * in.deltaTime, -kMaxDragY, kMaxDragY);
+  // A thumb slides, it does not jump: the lean changes at a bounded rate, and leaning hard
+  // forward only tips the man over, so forward lean is limited more than leaning back.
+  const float wantedDragY = std::clamp(c.pitchTrim + kSpeedGain * speedError, -kMaxDragY, kMaxLeanDragY);
+  const float step = kDragYRate * in.deltaTime;
+  c.dragY = std::clamp(wantedDragY, in.dragY - step, in.dragY + step);
 
   engine::Vector3 right = engine::Normalize(engine::Cross(engine::kUp, dir));
   if (engine::Dot(right, right) == 0) right = engine::kRight;
   const float offset = engine::Dot(target - in.position, right);
   const float drift = engine::Dot(in.velocity, right);
-  c.dragX = std::clamp(0.02f * offset - 0.015f * drift, -kMaxDrag, kMaxDrag);
+  c.dragX = std::clamp(kOffsetGain * offset - kDriftGain * drift, -kMaxDrag, kMaxDrag);
+  // Only thrust turns the man: far off the line, keep the jets on to steer back, unless that
+  // would carry him well over the course.
+  if (std::abs(offset + kDriftLead * drift) > kSteerOffset && climbNeeded > -kSteerClimbLimit) c.press = true;
   return c;
+}
+
+void Autopilot::AlongCourse(const CourseCurve& course, int index, float t, float distance, engine::Vector3& point,
+                            engine::Vector3& direction) {
+  // Walks the curve in small steps; segments are tens of metres long, so a tenth of one is fine.
+  constexpr float kStep = 0.05f;
+  const int count = course.SegmentCount();
+  engine::Vector3 at = course.Point(index, t);
+  float walked = 0;
+  for (int steps = 0; walked < distance && steps < 400 && count > 0; ++steps) {
+    t += kStep;
+    if (t >= 1) {
+      t -= 1;
+      index = (index + 1) % count;
+    }
+    const engine::Vector3 next = course.Point(index, t);
+    walked += engine::Distance(at, next);
+    at = next;
+  }
+  point = at;
+  const engine::Vector3 tangent = engine::Normalize(course.Tangent(index, t));
+  if (engine::Dot(tangent, tangent) > 0) direction = tangent;
 }
 
 void Autopilot::Release(const engine::Vector2& at) {
@@ -43,6 +94,7 @@ void Autopilot::Step(engine::Scene& scene, float deltaTime) {
   Player* player = level ? level->GetPlayer() : nullptr;
   if (level != lastLevel) {
     hasLastManPosition = false;
+    pitchTrim = 0;
     lastLevel = level;
   }
   if (!player || level->End() || !level->GetGoal()) {
@@ -60,11 +112,21 @@ void Autopilot::Step(engine::Scene& scene, float deltaTime) {
   in.coursePoint = p;
   int index = 0;
   float t = 0;
-  if (level->TryFindNearestCourse(p, index, t)) in.coursePoint = level->Course().Point(index, t);
+  in.aheadPoint = in.coursePoint + engine::Normalize(in.courseDirection) * kLookAhead;
+  in.aheadDirection = in.courseDirection;
+  if (level->TryFindNearestCourse(p, index, t)) {
+    in.coursePoint = level->Course().Point(index, t);
+    AlongCourse(level->Course(), index, t, kLookAhead, in.aheadPoint, in.aheadDirection);
+  }
   if (engine::Dot(in.courseDirection, in.courseDirection) == 0) in.courseDirection = engine::Normalize(in.goal - p);
   in.pressed = down;
+  in.deltaTime = deltaTime;
+  in.pitchTrim = pitchTrim;
+  in.dragY = down ? lastDragY : pitchTrim;
 
   const Command c = Decide(in);
+  pitchTrim = c.pitchTrim;
+  lastDragY = c.press ? c.dragY : 0;
   const engine::ScreenInfo screen = engine::Application::Screen();
   const float shorter = static_cast<float>(std::min(screen.width, screen.height));
   if (!c.press) {
@@ -78,6 +140,6 @@ void Autopilot::Step(engine::Scene& scene, float deltaTime) {
     down = true;
     return;
   }
-  lastPosition = pressPosition + engine::Vector2(c.dragX * shorter, 0);
+  lastPosition = pressPosition + engine::Vector2(c.dragX * shorter, c.dragY * shorter);
   engine::Input::InjectTouch(0, engine::TouchPhase::Moved, lastPosition);
 }

@@ -1,9 +1,17 @@
 #pragma once
 // Flies the man by synthesised touch input, through the same path a finger takes (engine input,
-// the UI input module, the full-screen handler, the pointer table): it holds one finger down while
-// the man is below the course line ahead of him and lifts it when he is above it and rising,
-// drags sideways to bring him back onto the course, and lets go over the goal to land. It knows
-// nothing of the flight control beyond what a player sees: press for thrust, drag to turn.
+// the UI input module, the full-screen handler, the pointer table). It aims at the course curve
+// ten metres ahead (the arch itself near the goal): it holds one finger down while the man would
+// otherwise end up below that point (counting how far he still rises or falls), drags sideways to
+// bring him back onto the line (keeping the jets on while far off it, since only thrust turns
+// him), and drags up or down to lean him forward or back so that he holds a cruising speed that
+// drops for bends ahead and on the approach. The lean that holds the speed is learnt in flight;
+// the thumb slides at a bounded rate. It knows nothing of the flight control beyond what a player
+// sees: press for thrust, drag sideways to turn, drag up to lean forward.
+//
+// Decisions where the course leaves a choice: cruising at 10 m/s, arriving at 5 m/s, aiming 3 m
+// over the pad; forward lean is capped tighter than leaning back, because with the shipped
+// control's built-in forward lean, more only tips the man over.
 
 #include "engine/core/Math.h"
 
@@ -11,22 +19,48 @@ namespace engine {
 class Scene;
 }
 class Level;
+class CourseCurve;
 
 class Autopilot {
  public:
   struct Input {
     engine::Vector3 position, velocity;
     engine::Vector3 coursePoint, courseDirection;  // nearest course point and its direction
+    engine::Vector3 aheadPoint, aheadDirection;    // the course kLookAhead metres further on
     engine::Vector3 goal;
     bool pressed = false;
+    float pitchTrim = 0;  // the upward drag found so far to hold the cruising speed
+    float dragY = 0;  // the upward drag held now
+    float deltaTime = 0;
   };
   struct Command {
     bool press = false;
     float dragX = 0;  // accumulated sideways drag since the press, in shorter-screen-side units
+    float dragY = 0;  // accumulated upward drag since the press: leans the man forward
+    float pitchTrim = 0;
   };
   static constexpr float kLookAhead = 10;    // metres along the course
   static constexpr float kMaxDrag = 0.25f;   // beyond this the man mostly spins
   static constexpr float kLandRadius = 5;    // horizontal distance from the goal to let go
+  static constexpr float kMaxDragY = 0.2f;   // 45 degrees of lean either way
+  static constexpr float kMaxLeanDragY = 0.06f;  // forward lean beyond this tips the man over
+  static constexpr float kDragYRate = 0.5f;      // upward drag change per second
+  static constexpr float kGravity = 9.81f;
+  static constexpr float kThrustClimb = 3;      // m/s^2 of upward acceleration the jets give, roughly
+  static constexpr float kHeightBand = 0.6f;    // metres of hysteresis on the thrust
+  static constexpr float kSteerOffset = 3;      // metres off the line (with drift) that keep the jets on
+  static constexpr float kDriftLead = -0.5f;    // seconds of sideways drift counted ahead
+  static constexpr float kSteerClimbLimit = 4;  // metres over the course that end the steering thrust
+  static constexpr float kCruiseSpeed = 10;  // m/s along the course
+  static constexpr float kBendSlowdown = 0.8f;  // fraction of the cruising speed lost per radian of bend ahead
+  static constexpr float kApproachSpeed = 5; // m/s arriving at the goal
+  static constexpr float kApproachSlope = 0.2f;  // extra m/s allowed per metre from the goal
+  static constexpr float kSpeedGain = 0.04f;     // upward drag per m/s too slow
+  static constexpr float kTrimRate = 0.005f;     // trim change per second per m/s too slow
+  static constexpr float kTrimBand = 4;         // m/s: learn the trim only once near the speed
+  static constexpr float kGoalHeight = 3;        // metres above the pad to aim through the arch
+  static constexpr float kOffsetGain = 0.02f;    // sideways drag per metre off the course
+  static constexpr float kDriftGain = 0.015f;    // sideways drag per m/s drifting off it
 
   static Command Decide(const Input& in);
 
@@ -34,6 +68,9 @@ class Autopilot {
   void Step(engine::Scene& scene, float deltaTime);
 
  private:
+  // The point `distance` metres along the course from segment `index` at `t`, and its direction.
+  static void AlongCourse(const CourseCurve& course, int index, float t, float distance, engine::Vector3& point,
+                          engine::Vector3& direction);
   void Release(const engine::Vector2& at);
 
   bool down = false;
@@ -41,5 +78,7 @@ class Autopilot {
   engine::Vector2 lastPosition{0.0f};
   engine::Vector3 lastManPosition{0.0f};
   bool hasLastManPosition = false;
+  float pitchTrim = 0;
+  float lastDragY = 0;
   const Level* lastLevel = nullptr;
 };

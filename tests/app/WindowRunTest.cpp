@@ -31,7 +31,8 @@ class WindowRunTest : public ::testing::Test {
 
 TEST_F(WindowRunTest, WindowedRunWritesTheLastFrame) {
   fs::path shot = dir / "shot.png";
-  ASSERT_EQ(Run("--frames 20 --fixed-dt 0.02 --screenshot '" + shot.string() + "'"), 0);
+  // No coins: in the coin layouts a coin hangs in the top middle of the first frame, over the sky.
+  ASSERT_EQ(Run("--frames 20 --fixed-dt 0.02 --ab Coin=0 --screenshot '" + shot.string() + "'"), 0);
   int w = 0, h = 0, n = 0;
   stbi_uc* png = stbi_load(shot.string().c_str(), &w, &h, &n, 4);
   ASSERT_NE(png, nullptr) << "no screenshot at " << shot;

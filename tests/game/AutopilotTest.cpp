@@ -29,14 +29,59 @@ TEST(Autopilot, PressesToClimbDragsTowardsTheCourseAndLetsGoOverTheGoal) {
     in.velocity = c.velocity;
     in.coursePoint = Vector3(0, 10, c.position.z);
     in.courseDirection = forward;
+    in.aheadPoint = in.coursePoint + forward * Autopilot::kLookAhead;
+    in.aheadDirection = forward;
     in.goal = goal;
     in.pressed = c.pressed;
+    in.deltaTime = 0.02f;
     auto cmd = Autopilot::Decide(in);
     EXPECT_EQ(cmd.press, c.press) << c.what;
     if (!c.press) continue;
     EXPECT_EQ(cmd.dragX > 0.01f ? 1 : cmd.dragX < -0.01f ? -1 : 0, c.dragSign) << c.what;
     EXPECT_LE(std::abs(cmd.dragX), Autopilot::kMaxDrag);
   }
+}
+
+Autopilot::Input Cruising(Vector3 position, Vector3 velocity, bool pressed) {
+  Autopilot::Input in;
+  in.position = position;
+  in.velocity = velocity;
+  in.coursePoint = Vector3(0, 10, position.z);
+  in.courseDirection = in.aheadDirection = Vector3(0, 0, 1);
+  in.aheadPoint = in.coursePoint + Vector3(0, 0, Autopilot::kLookAhead);
+  in.goal = Vector3(0, 10, 500);
+  in.pressed = pressed;
+  in.deltaTime = 0.02f;
+  return in;
+}
+
+TEST(Autopilot, LeansBackWhenFastAndForwardWhenSlowAtABoundedRate) {
+  auto fast = Cruising({0, 10, 50}, {0, 0, Autopilot::kCruiseSpeed + 8}, true);
+  auto slow = Cruising({0, 10, 50}, {0, 0, 1}, true);
+  const auto back = Autopilot::Decide(fast), forward = Autopilot::Decide(slow);
+  EXPECT_LT(back.dragY, 0);
+  EXPECT_GT(forward.dragY, 0);
+  // One frame moves the thumb no further than the drag rate allows.
+  EXPECT_NEAR(std::abs(back.dragY), Autopilot::kDragYRate * 0.02f, 1e-6f);
+  // Held long enough, the lean settles within its limits and never tips the man far forward.
+  for (int i = 0; i < 200; ++i) {
+    slow.dragY = Autopilot::Decide(slow).dragY;
+  }
+  EXPECT_LE(slow.dragY, Autopilot::kMaxLeanDragY);
+}
+
+TEST(Autopilot, ThrustsEarlyEnoughToCatchAFall) {
+  // On the line but falling fast: the jets need metres to stop the fall, so thrust now.
+  EXPECT_TRUE(Autopilot::Decide(Cruising({0, 12, 50}, {0, -8, 10}, false)).press);
+  // Below the line but rising fast: gravity alone brings him up to it.
+  EXPECT_FALSE(Autopilot::Decide(Cruising({0, 8, 50}, {0, 8, 10}, true)).press);
+}
+
+TEST(Autopilot, KeepsThrustingToSteerBackWhenFarOffTheLine) {
+  // Slightly above the line (no thrust for height) but far to its left: thrust and drag right.
+  const auto c = Autopilot::Decide(Cruising({-8, 11.5, 50}, {0, 0, 10}, false));
+  EXPECT_TRUE(c.press);
+  EXPECT_GT(c.dragX, 0);
 }
 
 }  // namespace

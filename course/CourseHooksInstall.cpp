@@ -1,5 +1,6 @@
-#include "course/PlayerConnection.h"
+#include "course/CourseHooksInstall.h"
 
+#include "course/Coin.h"
 #include "course/DestroyerObject.h"
 #include "course/Gate.h"
 #include "course/Goal.h"
@@ -7,18 +8,21 @@
 #include "player/CourseHooks.h"
 #include "player/ManPart.h"
 
-void ConnectCourseWithPlayer() {
-  CourseHooks& hooks = GetCourseHooks();
-  hooks.findGate = [](engine::GameObject& go) { return go.GetComponent<Gate>(); };
+void InstallCourseHooks(CourseHooks& hooks) {
+  hooks.findGate = [](engine::GameObject& go) { return go.GetComponentInParent<Gate>(); };
   hooks.passGate = [](Gate& gate) -> std::optional<CourseHooks::GatePass> {
-    if (!gate.Validate() || gate.Done) return std::nullopt;
+    if (gate.Done || !gate.Validate()) return std::nullopt;
     gate.Done = true;
     return CourseHooks::GatePass{static_cast<int32_t>(gate.Type()), gate.Parameters()};
   };
   hooks.findDestroyer = [](engine::GameObject& go) { return go.GetComponent<DestroyerObject>(); };
   hooks.destroyerEffect = [](DestroyerObject& d) { return d.DestroyedEffectTemplate(); };
+  // A coin's solid sphere is only there to report the pick-up; flying into it must not hurt like a
+  // rock would (at flying speed one coin would otherwise break the chest).
+  hooks.isSoftWall = [](engine::GameObject& go) { return go.GetComponentInParent<Coin>() != nullptr; };
 
-  // A collider of the man may sit on a child of its part's object.
+  // The goal clears only for an unbroken body part; a collider of the man may sit on a child of its
+  // part's object.
   Goal::SetBodyPartTest([](engine::GameObject* other) {
     ManPart* part = other ? other->GetComponentInParent<ManPart>(true) : nullptr;
     if (!part) return Goal::PartState::NoPart;

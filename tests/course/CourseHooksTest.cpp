@@ -1,0 +1,50 @@
+#include "course/Coin.h"
+#include "course/CourseHooksInstall.h"
+#include "course/DestroyerObject.h"
+#include "course/Gate.h"
+#include "engine/scene/Scene.h"
+#include "player/CourseHooks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Without these answers the man flew through boost gates unboosted, took no harm from the sea
+// and broke his chest on the coins he picked up.
+TEST(CourseHooks, AnswerWhatTheManTouched) {
+  engine::Scene scene;
+  CourseHooks hooks;
+  InstallCourseHooks(hooks);
+
+  auto* gateObject = scene.CreateObject("Gate");
+  auto* gate = gateObject->AddComponent<Gate>();
+  gate->type = Gate::EventType::ForwardBoost;
+  gate->parameters = {1.5f, 30};
+  auto* ring = scene.CreateObject("Ring", gateObject->transform());
+  EXPECT_EQ(hooks.findGate(*ring), gate);
+  auto pass = hooks.passGate(*gate);
+  ASSERT_TRUE(pass);
+  EXPECT_EQ(pass->type, CourseHooks::ForwardBoostGate);
+  EXPECT_EQ(pass->parameters, (std::vector<float>{1.5f, 30}));
+  EXPECT_FALSE(hooks.passGate(*gate)) << "a gate boosts once";
+
+  auto* shortGate = scene.CreateObject("Short")->AddComponent<Gate>();
+  shortGate->type = Gate::EventType::ForwardBoost;
+  shortGate->parameters = {1};
+  EXPECT_FALSE(hooks.passGate(*shortGate)) << "a boost without its power is no boost";
+
+  auto* sea = scene.CreateObject("Sea");
+  auto* destroyer = sea->AddComponent<DestroyerObject>();
+  EXPECT_EQ(hooks.findDestroyer(*sea), destroyer);
+
+  auto* coin = scene.CreateObject("Coin");
+  coin->AddComponent<Coin>();
+  auto* coinCollision = scene.CreateObject("Collision", coin->transform());
+  auto* rock = scene.CreateObject("Rock");
+  EXPECT_TRUE(hooks.isSoftWall(*coinCollision));
+  EXPECT_FALSE(hooks.isSoftWall(*rock));
+  EXPECT_EQ(hooks.findGate(*rock), nullptr);
+  EXPECT_EQ(hooks.findDestroyer(*rock), nullptr);
+}
+
+}  // namespace
