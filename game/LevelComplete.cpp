@@ -8,36 +8,38 @@
 
 void LevelComplete::Show() {
   if (!main) return;
-  main->SetEnabled(true);
+  // The banner's label and decorations are children of its images: showing and hiding work on
+  // the objects, not only on the images.
+  main->gameObject()->SetActive(true);
   main->color = engine::Color(1, 1, 1, 1);
   if (back) back->color = engine::Color(1, 1, 1, 1);
   if (animationEnabled) {
     main->transform()->SetLocalScale(engine::Vector3(0.0f));
     if (back) {
       back->transform()->SetLocalScale(engine::Vector3(0.0f));
-      back->SetEnabled(true);
+      back->gameObject()->SetActive(true);
     }
   } else {
     main->transform()->SetLocalScale(engine::Vector3(1.0f));
-    if (back) back->SetEnabled(false);
+    if (back) back->gameObject()->SetActive(false);
   }
   main->SetVerticesDirty();
   if (back) back->SetVerticesDirty();
 }
 
 void LevelComplete::Hide() {
-  if (main) main->SetEnabled(false);
-  if (back) back->SetEnabled(false);
+  if (main) main->gameObject()->SetActive(false);
+  if (back) back->gameObject()->SetActive(false);
 }
 
-bool LevelComplete::Visible() const { return main && main->enabled(); }
+bool LevelComplete::Visible() const { return main && main->gameObject()->ActiveSelf(); }
 
 void LevelComplete::Update() {
   if (autoUpdate) ManualUpdate(engine::Time::DeltaTime());
 }
 
 void LevelComplete::ManualUpdate(float dt) {
-  if (!main || !main->enabled() || !animationEnabled) return;
+  if (!Visible() || !animationEnabled) return;
   float s = main->transform()->LocalScale().x;
   main->transform()->SetLocalScale(engine::Vector3(s + (1 - s) * (1 - std::exp(-mainScaleSpeed * dt))));
   if (!back) return;

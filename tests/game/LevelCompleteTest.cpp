@@ -15,16 +15,20 @@ class LevelCompleteTest : public engine::testing::SceneFixture {
     banner->autoUpdate = false;
     banner->main = scene.CreateObject("Main", go->transform())->AddComponent<engine::ui::Image>();
     banner->back = scene.CreateObject("Back", go->transform())->AddComponent<engine::ui::Image>();
+    label = scene.CreateObject("Label", banner->main->transform());
     RunFrames(1);  // hides itself at its first frame
   }
   LevelComplete* banner;
+  engine::GameObject* label;  // a child of the main image: it must come and go with the banner
 };
 
 TEST_F(LevelCompleteTest, PopsInSwellsAndFadesThenHides) {
   EXPECT_FALSE(banner->Visible());
+  EXPECT_FALSE(label->ActiveInHierarchy());
   banner->Show();
   EXPECT_TRUE(banner->Visible());
-  EXPECT_TRUE(banner->back->enabled());
+  EXPECT_TRUE(label->ActiveInHierarchy());
+  EXPECT_TRUE(banner->back->gameObject()->ActiveSelf());
   EXPECT_FLOAT_EQ(banner->main->transform()->LocalScale().x, 0);
   const float dt = 0.05f;
   banner->ManualUpdate(dt);
@@ -37,14 +41,15 @@ TEST_F(LevelCompleteTest, PopsInSwellsAndFadesThenHides) {
   EXPECT_LT(banner->back->color.a, 1e-4f);
   banner->Hide();
   EXPECT_FALSE(banner->Visible());
-  EXPECT_FALSE(banner->back->enabled());
+  EXPECT_FALSE(label->ActiveInHierarchy());
+  EXPECT_FALSE(banner->back->gameObject()->ActiveSelf());
 }
 
 TEST_F(LevelCompleteTest, WithoutAnimationTheBannerStandsAtFullSizeAlone) {
   banner->SetEnableAnimation(false);
   banner->Show();
   EXPECT_FLOAT_EQ(banner->main->transform()->LocalScale().x, 1);
-  EXPECT_FALSE(banner->back->enabled());
+  EXPECT_FALSE(banner->back->gameObject()->ActiveSelf());
   banner->ManualUpdate(0.1f);
   EXPECT_FLOAT_EQ(banner->main->transform()->LocalScale().x, 1);
 }
