@@ -98,6 +98,16 @@ void Assets::RegisterLoader(std::string extension, Loader loader) {
                    [](const LoaderEntry& a, const LoaderEntry& b) { return a.extension.size() > b.extension.size(); });
 }
 
+void Assets::RegisterTextLoader(std::string extension, TextLoader loader) {
+  RegisterLoader(std::move(extension),
+                 [loader = std::move(loader)](const std::string& file, const std::string& resourcePath,
+                                              std::string& error) -> std::shared_ptr<Asset> {
+                   std::string text;
+                   if (!ReadFile(file, text, error)) return nullptr;
+                   return loader(text, resourcePath, error);
+                 });
+}
+
 bool Assets::IsSafePath(std::string_view p) {
   if (p.empty() || p.front() == '/' || p.find('\\') != std::string_view::npos || p.find('\0') != std::string_view::npos)
     return false;

@@ -53,6 +53,10 @@ class Assets {
   // Registers a loader for files ending in `extension` (".prefab.json"). Later registrations of the
   // same extension replace earlier ones; longer extensions are tried first.
   static void RegisterLoader(std::string extension, Loader loader);
+  // For kinds read from a text file: the loader gets the file's text.
+  using TextLoader = std::function<std::shared_ptr<Asset>(const std::string& text, const std::string& resourcePath,
+                                                          std::string& error)>;
+  static void RegisterTextLoader(std::string extension, TextLoader loader);
 
   // The asset at the path whose type is T (or derives from it); null and an error log if none.
   template <class T>

@@ -306,10 +306,8 @@ GameObject* Template::Instantiate(Scene& scene, const Vector3& position, const Q
 }
 
 void Template::RegisterLoader() {
-  Assets::RegisterLoader(".prefab.json", [](const std::string& file, const std::string& resourcePath,
-                                            std::string& error) -> std::shared_ptr<Asset> {
-    std::string text;
-    if (!Assets::ReadFile(file, text, error)) return nullptr;
+  Assets::RegisterTextLoader(".prefab.json", [](const std::string& text, const std::string& resourcePath,
+                                                std::string& error) -> std::shared_ptr<Asset> {
     return Parse(text, resourcePath, error);
   });
 }

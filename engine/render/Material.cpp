@@ -2,7 +2,6 @@
 
 #include "engine/assets/AssetJson.h"
 #include "engine/assets/Assets.h"
-#include "engine/platform/FileSystem.h"
 
 namespace engine {
 
@@ -132,14 +131,9 @@ std::shared_ptr<Material> Material::DefaultSky() {
 }
 
 void Material::RegisterLoader() {
-  Assets::RegisterLoader(".material.json",
-                         [](const std::string& file, const std::string& resourcePath,
-                            std::string& error) -> std::shared_ptr<Asset> {
-                           std::string text;
-                           if (!FileSystem::ReadText(file, text)) {
-                             error = "cannot read the file";
-                             return nullptr;
-                           }
+  Assets::RegisterTextLoader(".material.json",
+                             [](const std::string& text, const std::string& resourcePath,
+                                std::string& error) -> std::shared_ptr<Asset> {
                            auto j = json::Parse(text, &error);
                            if (!j) return nullptr;
                            auto m = std::make_shared<Material>();

@@ -3,7 +3,6 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
-#include "engine/platform/FileSystem.h"
 #include "engine/render/MeshFactory.h"
 
 #include <atomic>
@@ -148,14 +147,9 @@ std::shared_ptr<Mesh> Mesh::FromJson(const std::string& text, std::string& error
 }
 
 void Mesh::RegisterLoader() {
-  Assets::RegisterLoader(".mesh.json",
-                         [](const std::string& file, const std::string& resourcePath,
-                            std::string& error) -> std::shared_ptr<Asset> {
-                           std::string text;
-                           if (!FileSystem::ReadText(file, text)) {
-                             error = "cannot read the file";
-                             return nullptr;
-                           }
+  Assets::RegisterTextLoader(".mesh.json",
+                             [](const std::string& text, const std::string& resourcePath,
+                                std::string& error) -> std::shared_ptr<Asset> {
                            auto mesh = Mesh::FromJson(text, error);
                            if (mesh) mesh->SetName(resourcePath);
                            return mesh;
