@@ -108,9 +108,9 @@ void main() {
 #endif
   vec3 v = normalize(uCameraPosition - vWorld);
   vec3 h = normalize(v + uLightDirection);
-  float spec = uGlossiness > 0.0 ? pow(max(dot(n, h), 0.0), 8.0 + 120.0 * uGlossiness) * uGlossiness : 0.0;
+  float specular = uGlossiness > 0.0 ? pow(max(dot(n, h), 0.0), 8.0 + 120.0 * uGlossiness) * uGlossiness : 0.0;
   vec3 light = uAmbient + uLightColor * ndotl * shadow;
-  vec3 color = base.rgb * light + uLightColor * spec * shadow * 0.5;
+  vec3 color = base.rgb * light + uLightColor * specular * shadow * 0.5;
   fragColor = Finish(color, base.a);
 }
 )";
