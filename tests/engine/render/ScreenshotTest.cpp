@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderPipelineAsset.h"
 #include "engine/render/RenderSettings.h"
+#include "support/OffscreenGl.h"
 #include "support/SceneFixture.h"
 
 #include <SDL2/SDL.h>
@@ -32,24 +33,8 @@ struct Pixel {
 
 class ScreenshotTest : public testing::SceneFixture {
  protected:
-  static void SetUpTestSuite() {
-    // The test must not depend on a display: the offscreen driver renders with llvmpipe.
-    unsetenv("DISPLAY");
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    window = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    context = SDL_GL_CreateContext(window);
-    ASSERT_NE(context, nullptr) << SDL_GetError();
-  }
-  static void TearDownTestSuite() {
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
+  static void SetUpTestSuite() { engine::testing::OffscreenGl::Open(kWidth, kHeight); }
+  static void TearDownTestSuite() { engine::testing::OffscreenGl::Close(); }
   void SetUp() override {
     Application::SetScreen(ScreenInfo{});
     RenderSettings::Reset();
@@ -118,8 +103,6 @@ class ScreenshotTest : public testing::SceneFixture {
     return At(static_cast<int>(s.x), static_cast<int>(s.y));
   }
 
-  static inline SDL_Window* window = nullptr;
-  static inline SDL_GLContext context = nullptr;
   LogCapture log;
   std::unique_ptr<GlRenderer> renderer;
   std::shared_ptr<RenderPipelineAsset> pipeline;

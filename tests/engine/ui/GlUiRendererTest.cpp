@@ -4,6 +4,7 @@
 #include "engine/ui/GlUiRenderer.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiFixture.h"
+#include "support/OffscreenGl.h"
 
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
@@ -17,23 +18,8 @@ constexpr int kWidth = 540, kHeight = 960;
 
 class GlUiRendererTest : public testing::UiFixture {
  protected:
-  static void SetUpTestSuite() {
-    unsetenv("DISPLAY");
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    window = SDL_CreateWindow("ui", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    context = SDL_GL_CreateContext(window);
-    ASSERT_NE(context, nullptr) << SDL_GetError();
-  }
-  static void TearDownTestSuite() {
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
+  static void SetUpTestSuite() { engine::testing::OffscreenGl::Open(kWidth, kHeight); }
+  static void TearDownTestSuite() { engine::testing::OffscreenGl::Close(); }
   GlUiRendererTest() { SetScreen(kWidth, kHeight); }
 
   // The window's pixels, rows bottom first (y up, as the UI counts).
@@ -58,8 +44,6 @@ class GlUiRendererTest : public testing::UiFixture {
     return all ? static_cast<float>(lit) / all : 0;
   }
 
-  static inline SDL_Window* window = nullptr;
-  static inline SDL_GLContext context = nullptr;
 };
 
 TEST_F(GlUiRendererTest, ImageButtonAndCjkTextAppearWhereTheLayoutPutsThem) {
