@@ -9,7 +9,7 @@ packages=(
   libbullet-dev
   libopenal-dev libsndfile1-dev libstb-dev
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core
-  nlohmann-json3-dev libsqlite3-dev libspdlog-dev libfmt-dev libglm-dev libcli11-dev
+  nlohmann-json3-dev libsqlite3-dev libfmt-dev libglm-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   sox libsox-fmt-base
 )
