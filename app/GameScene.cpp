@@ -17,7 +17,7 @@
 #include "services/AnalyticsTypes.h"
 #include "services/SystemService.h"
 #include "sound/SoundManager.h"
-#include "ui/UiTypes.h"
+#include "ui/JetflightUiTypes.h"
 
 void RegisterAllTypes() {
   auto& r = engine::ComponentRegistry::Instance();

@@ -31,7 +31,7 @@ bool Overlap(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
-void DrawListBuilder::Add(const Texture* texture, const UiMaterial* material, bool clipped, const Rect& clipRect,
+void DrawListBuilder::Add(const Bitmap* texture, const UiMaterial* material, bool clipped, const Rect& clipRect,
                           const std::vector<UiVertex>& vertices, const std::vector<uint32_t>& indices) {
   if (vertices.empty() || indices.empty()) return;
   Vector2 mn(vertices[0].position), mx(vertices[0].position);

@@ -5,10 +5,10 @@
 // drawn after that batch overlaps it, so a view of many images and texts on one atlas and one
 // font draws in a handful of batches while keeping the visible stacking order.
 //
-// Texture and material pointers in a draw list are valid until the UI changes (the same frame).
+// Bitmap and material pointers in a draw list are valid until the UI changes (the same frame).
 
 #include "engine/ui/Rect.h"
-#include "engine/ui/Texture.h"
+#include "engine/ui/Bitmap.h"
 #include "engine/ui/UiMaterial.h"
 
 #include <cstdint>
@@ -40,7 +40,7 @@ struct DrawVertex {
 };
 
 struct DrawBatch {
-  const Texture* texture = nullptr;
+  const Bitmap* texture = nullptr;
   const UiMaterial* material = nullptr;
   bool clipped = false;
   Rect clipRect;  // screen pixels, y from the bottom
@@ -70,7 +70,7 @@ class DrawListTarget {
 class DrawListBuilder {
  public:
   void Begin(int screenWidth, int screenHeight);
-  void Add(const Texture* texture, const UiMaterial* material, bool clipped, const Rect& clipRect,
+  void Add(const Bitmap* texture, const UiMaterial* material, bool clipped, const Rect& clipRect,
            const std::vector<UiVertex>& screenVertices, const std::vector<uint32_t>& indices);
   void Finish(DrawList& out);
 

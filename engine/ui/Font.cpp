@@ -32,7 +32,7 @@ FT_Face Face(void* p) { return static_cast<FT_Face>(p); }
 Font::Font(void* face, std::string file)
     : face_(face),
       file_(std::move(file)),
-      atlasPtr_(std::make_shared<Texture>(kAtlasSize, kAtlasSize, Texture::Format::Alpha8)),
+      atlasPtr_(std::make_shared<Bitmap>(kAtlasSize, kAtlasSize, Bitmap::Format::Alpha8)),
       atlas_(*atlasPtr_) {
   atlas_.SetName("Font atlas " + file_);
 }

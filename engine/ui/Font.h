@@ -4,7 +4,7 @@
 // sizes of the face. When the atlas is full it is cleared and Generation() grows: texts lay
 // themselves out again on the next draw.
 
-#include "engine/ui/Texture.h"
+#include "engine/ui/Bitmap.h"
 
 #include <memory>
 #include <string>
@@ -36,8 +36,8 @@ class Font {
   Glyph GetGlyph(char32_t codepoint, int pixelSize);
   Metrics GetMetrics(int pixelSize);
   bool HasGlyph(char32_t codepoint) const;
-  const Texture& Atlas() const { return atlas_; }
-  const std::shared_ptr<Texture>& AtlasTexture() const { return atlasPtr_; }
+  const Bitmap& Atlas() const { return atlas_; }
+  const std::shared_ptr<Bitmap>& AtlasTexture() const { return atlasPtr_; }
   uint64_t Generation() const { return generation_; }
   const std::string& File() const { return file_; }
 
@@ -52,8 +52,8 @@ class Font {
   void* face_;  // FT_Face, kept opaque so that FreeType stays out of the headers
   std::string file_;
   int currentSize_ = 0;
-  std::shared_ptr<Texture> atlasPtr_;
-  Texture& atlas_;
+  std::shared_ptr<Bitmap> atlasPtr_;
+  Bitmap& atlas_;
   int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
   uint64_t generation_ = 1;
   std::unordered_map<uint64_t, Glyph> glyphs_;

@@ -73,14 +73,14 @@ struct GlUiRenderer::Impl {
     return loc;
   }
 
-  GLuint Upload(const Texture& constTexture) {
+  GLuint Upload(const Bitmap& constTexture) {
     // Taking the changed rows is bookkeeping of the upload, not a change of the picture.
-    Texture& t = const_cast<Texture&>(constTexture);
+    Bitmap& t = const_cast<Bitmap&>(constTexture);
     GpuTexture& g = textures[t.Id()];
     g.lastUsed = frame;
     if (g.id && g.version == t.Version()) return g.id;
     auto [fromRow, toRow] = t.TakeChangedRows();
-    bool alpha = t.GetFormat() == Texture::Format::Alpha8;
+    bool alpha = t.GetFormat() == Bitmap::Format::Alpha8;
     GLenum internal = alpha ? GL_R8 : GL_RGBA8, format = alpha ? GL_RED : GL_RGBA;
     if (!g.id) {
       glGenTextures(1, &g.id);
@@ -195,9 +195,9 @@ void GlUiRenderer::Draw(const DrawList& list) {
   const GLint grayLocation = d.FloatLocation("_GrayScale");
   for (const DrawBatch& b : list.batches) {
     if (b.indexCount == 0) continue;
-    const Texture& tex = b.texture ? *b.texture : *Texture::White();
+    const Bitmap& tex = b.texture ? *b.texture : *Bitmap::White();
     glBindTexture(GL_TEXTURE_2D, d.Upload(tex));
-    glUniform1f(d.uAlphaTexture, tex.GetFormat() == Texture::Format::Alpha8 ? 1.0f : 0.0f);
+    glUniform1f(d.uAlphaTexture, tex.GetFormat() == Bitmap::Format::Alpha8 ? 1.0f : 0.0f);
     // Properties the material does not set fall back to zero for every batch.
     glUniform1f(grayLocation, 0.0f);
     if (b.material) {

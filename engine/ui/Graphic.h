@@ -35,7 +35,7 @@ class Graphic : public Component {
   Color tint() const { return tint_; }
   void SetTint(const Color& c) { tint_ = c; }
 
-  virtual const Texture* mainTexture() const { return Texture::White().get(); }
+  virtual const Bitmap* mainTexture() const { return Bitmap::White().get(); }
   // Fills `mesh` in local rect space. `pixelsPerUnit` is the canvas scale (for sharp text).
   virtual void PopulateMesh(MeshBuilder& mesh, float pixelsPerUnit);
   // Whether a hit at this screen point counts (after the rect test); images may refine it.

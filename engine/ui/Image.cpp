@@ -4,8 +4,8 @@
 
 namespace engine::ui {
 
-const Texture* Image::mainTexture() const {
-  return sprite && sprite->texture() ? sprite->texture().get() : Texture::White().get();
+const Bitmap* Image::mainTexture() const {
+  return sprite && sprite->texture() ? sprite->texture().get() : Bitmap::White().get();
 }
 
 void Image::SetNativeSize() {

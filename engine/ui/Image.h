@@ -25,7 +25,7 @@ class Image : public Graphic, public ILayoutElement {
   // Sliced borders are sprite pixels times this, in layout units.
   float pixelsPerUnitMultiplier = 1;
 
-  const Texture* mainTexture() const override;
+  const Bitmap* mainTexture() const override;
   void PopulateMesh(MeshBuilder& mesh, float pixelsPerUnit) override;
   // The sprite's size in pixels, as the rect's size.
   void SetNativeSize();

@@ -6,10 +6,10 @@
 
 namespace engine::ui {
 
-Sprite::Sprite(std::shared_ptr<Texture> texture, Rect pixelRect, Vector4 border, std::string name)
+Sprite::Sprite(std::shared_ptr<Bitmap> texture, Rect pixelRect, Vector4 border, std::string name)
     : texture_(std::move(texture)), rect_(pixelRect), border_(border), name_(std::move(name)) {}
 
-std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, std::string name) {
+std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Bitmap> texture, std::string name) {
   if (!texture) return nullptr;
   Rect r{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
   return std::make_shared<Sprite>(std::move(texture), r, Vector4(0.0f), std::move(name));
@@ -36,7 +36,7 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& path) {
     // A copy, so that the path travels with it without changing the atlas' own entry.
     sprite = std::make_shared<Sprite>(*sprite);
   } else {
-    sprite = FromTexture(Texture::Load(path), path);
+    sprite = FromTexture(Bitmap::Load(path), path);
     if (!sprite) return nullptr;
   }
   sprite->path_ = path;

@@ -5,7 +5,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/ui/Rect.h"
-#include "engine/ui/Texture.h"
+#include "engine/ui/Bitmap.h"
 
 #include <memory>
 #include <string>
@@ -14,14 +14,14 @@ namespace engine::ui {
 
 class Sprite {
  public:
-  Sprite(std::shared_ptr<Texture> texture, Rect pixelRect, Vector4 border = Vector4(0.0f), std::string name = {});
+  Sprite(std::shared_ptr<Bitmap> texture, Rect pixelRect, Vector4 border = Vector4(0.0f), std::string name = {});
 
   // The whole texture as one sprite.
-  static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture, std::string name = {});
+  static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Bitmap> texture, std::string name = {});
   // By resource path as described above; null and an error log if it cannot be found.
   static std::shared_ptr<Sprite> Load(const std::string& path);
 
-  const std::shared_ptr<Texture>& texture() const { return texture_; }
+  const std::shared_ptr<Bitmap>& texture() const { return texture_; }
   // In texture pixels, y from the bottom.
   const Rect& rect() const { return rect_; }
   Vector2 uvMin() const;
@@ -33,7 +33,7 @@ class Sprite {
   const std::string& path() const { return path_; }
 
  private:
-  std::shared_ptr<Texture> texture_;
+  std::shared_ptr<Bitmap> texture_;
   Rect rect_;
   Vector4 border_;
   std::string name_;

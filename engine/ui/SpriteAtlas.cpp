@@ -22,7 +22,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& text, std::st
     return nullptr;
   }
   auto atlas = std::make_shared<SpriteAtlas>();
-  atlas->texture_ = Texture::Load(root["texture"].get<std::string>());
+  atlas->texture_ = Bitmap::Load(root["texture"].get<std::string>());
   if (!atlas->texture_) {
     error = "cannot load texture \"" + root["texture"].get<std::string>() + "\"";
     return nullptr;

@@ -18,7 +18,7 @@ class SpriteAtlas final : public engine::Asset {
 
   std::shared_ptr<Sprite> GetSprite(const std::string& name) const;
   size_t SpriteCount() const { return sprites_.size(); }
-  const std::shared_ptr<Texture>& texture() const { return texture_; }
+  const std::shared_ptr<Bitmap>& texture() const { return texture_; }
 
   // Parses an atlas description; on failure null and `error` set (naming the entry at fault).
   static std::shared_ptr<SpriteAtlas> Parse(const std::string& text, std::string& error);
@@ -26,7 +26,7 @@ class SpriteAtlas final : public engine::Asset {
   static void RegisterLoader();
 
  private:
-  std::shared_ptr<Texture> texture_;
+  std::shared_ptr<Bitmap> texture_;
   std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites_;
 };
 

@@ -11,9 +11,9 @@ namespace engine::ui {
 
 Font* Text::EffectiveFont() const { return font ? font.get() : Font::Default().get(); }
 
-const Texture* Text::mainTexture() const {
+const Bitmap* Text::mainTexture() const {
   Font* f = EffectiveFont();
-  return f ? &f->Atlas() : Texture::White().get();
+  return f ? &f->Atlas() : Bitmap::White().get();
 }
 
 float Text::PixelsPerUnit() const {

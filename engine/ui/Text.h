@@ -31,7 +31,7 @@ class Text : public Graphic, public ILayoutElement {
   void SetText(std::string value) { text = std::move(value); }
   Font* EffectiveFont() const;
 
-  const Texture* mainTexture() const override;
+  const Bitmap* mainTexture() const override;
   void PopulateMesh(MeshBuilder& mesh, float pixelsPerUnit) override;
   // The layout at the rect's current size and the canvas' current scale.
   const TextLayoutResult& Layout();

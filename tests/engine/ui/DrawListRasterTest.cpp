@@ -17,11 +17,11 @@ struct Canvas8 {
   Vector4& at(int x, int y) { return px[static_cast<size_t>(y) * w + x]; }
 };
 
-Vector4 Sample(const Texture& t, Vector2 uv) {
+Vector4 Sample(const Bitmap& t, Vector2 uv) {
   int x = std::clamp(static_cast<int>(uv.x * t.Width()), 0, t.Width() - 1);
   int y = std::clamp(static_cast<int>(uv.y * t.Height()), 0, t.Height() - 1);
   const uint8_t* p = t.Pixels().data() + (static_cast<size_t>(y) * t.Width() + x) * t.BytesPerPixel();
-  if (t.GetFormat() == Texture::Format::Alpha8) return {1, 1, 1, p[0] / 255.0f};
+  if (t.GetFormat() == Bitmap::Format::Alpha8) return {1, 1, 1, p[0] / 255.0f};
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 

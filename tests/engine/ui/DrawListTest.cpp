@@ -10,7 +10,7 @@ class DrawListTest : public testing::UiFixture {
  protected:
   DrawListTest() {
     canvas = factory::CreateCanvas(scene, "Canvas");
-    atlas = std::make_shared<Texture>(64, 64, Texture::Format::Rgba8);
+    atlas = std::make_shared<Bitmap>(64, 64, Bitmap::Format::Rgba8);
     a = std::make_shared<Sprite>(atlas, Rect{0, 0, 32, 32});
     b = std::make_shared<Sprite>(atlas, Rect{32, 32, 32, 32});
   }
@@ -25,7 +25,7 @@ class DrawListTest : public testing::UiFixture {
     return list;
   }
   Canvas* canvas;
-  std::shared_ptr<Texture> atlas;
+  std::shared_ptr<Bitmap> atlas;
   std::shared_ptr<Sprite> a, b;
 };
 

@@ -11,11 +11,11 @@
 
 namespace engine::ui {
 
-class Texture {
+class Bitmap {
  public:
   enum class Format { Rgba8, Alpha8 };
 
-  Texture(int width, int height, Format format);
+  Bitmap(int width, int height, Format format);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -47,11 +47,11 @@ class Texture {
 
   // A PNG (or other stb_image format) under the resource root, by resource path without the
   // extension; cached while anyone holds it. Null and an error naming the file if it cannot be read.
-  static std::shared_ptr<Texture> Load(const std::string& resourcePath);
+  static std::shared_ptr<Bitmap> Load(const std::string& resourcePath);
   // Decodes an image file; null and `error` set on failure.
-  static std::shared_ptr<Texture> Decode(const std::string& file, std::string& error);
+  static std::shared_ptr<Bitmap> Decode(const std::string& file, std::string& error);
   // A 1x1 white texture, for images without a sprite.
-  static const std::shared_ptr<Texture>& White();
+  static const std::shared_ptr<Bitmap>& White();
 
  private:
   int width_, height_;

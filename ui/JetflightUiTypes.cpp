@@ -1,4 +1,4 @@
-#include "ui/UiTypes.h"
+#include "ui/JetflightUiTypes.h"
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneJson.h"
