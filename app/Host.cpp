@@ -1,7 +1,5 @@
 #include "app/Host.h"
 
-#include "app/DemoScene.h"
-#include "app/ManDemo.h"
 #include "app/GameScene.h"
 #include "app/ProcessClock.h"
 #include "app/RunReport.h"
@@ -19,7 +17,6 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSystem.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UiTypes.h"
 #include "game/Autopilot.h"
@@ -98,17 +95,11 @@ bool Host::Setup() {
     if (!options_.screenshot.empty()) Log::Warning("--screenshot needs a window; nothing is written in a headless run");
   }
   Log::Info("jetflight {}{}: data in {}", Application::Version(), options_.headless ? " (headless)" : "", dataPath);
-  BuildGameScene(scene_, options_);
+  if (!BuildGameScene(scene_, options_)) return false;  // logged: there is nothing to play
   if (options_.autopilot) {
     // Added after the window's (or headless) input hook, so its touches land in this frame's input.
     autopilot_ = std::make_unique<Autopilot>();
     loop_.AddHook(FrameLoop::Stage::PollEvents, [this] { autopilot_->Step(scene_, Time::UnscaledDeltaTime()); });
-  }
-  // Until the game's levels bring a camera of their own, a test scene shows that rendering,
-  // lighting, particles and input work.
-  if (!scene_.FindObjectOfType<Camera>(true)) {
-    BuildDemoScene(scene_);
-    AddFlyingManToDemo(scene_);
   }
 
   std::signal(SIGINT, OnSignal);

@@ -23,7 +23,7 @@ function(jetflight_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   jetflight_target(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} jetflight_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE JETFLIGHT_TEST_ASSETS="${PROJECT_SOURCE_DIR}/tests/assets"
                                              JETFLIGHT_ASSETS="${JETFLIGHT_ASSET_DIR}")

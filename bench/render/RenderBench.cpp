@@ -1,7 +1,7 @@
 // Whole frames of the test scene (ground, 40 boxes, 30 coins, a man of 15 capsules, two flames)
 // at 540x960 in software (Mesa llvmpipe through SDL's offscreen driver): scene update, shadow
 // map, MSAA, resolve, stretch and swap, waited for with glFinish so the GPU's work is counted.
-#include "app/DemoScene.h"
+#include "bench/render/BenchScene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/render/GlRenderer.h"
@@ -69,7 +69,7 @@ void BM_TestSceneFrame(benchmark::State& state) {
       SDL_GL_SwapWindow(win.window);
       renderer.Finish();
     });
-    BuildDemoScene(scene);
+    BuildBenchScene(scene);
     for (int i = 0; i < 10; ++i) loop.RunFrame(0);  // uploads, first allocations
     for (auto _ : state) loop.RunFrame(0);
     const RenderStats& s = renderer.Stats();

@@ -6,7 +6,7 @@
 #include "engine/platform/Application.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/FakePointerInput.h"
+#include "support/FakePointerInput.h"
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiTypes.h"
@@ -33,7 +33,7 @@ MainView BuildMainView(Scene& scene) {
   MainView v;
   v.canvas = factory::CreateCanvas(scene, "Canvas");
   Transform* root = v.canvas->transform();
-  auto atlas = std::make_shared<Texture>(1024, 1024, Texture::Format::Rgba8);
+  auto atlas = std::make_shared<Bitmap>(1024, 1024, Bitmap::Format::Rgba8);
   auto sprite = [&](int i) { return std::make_shared<Sprite>(atlas, Rect{float(i % 8) * 128, float(i / 8) * 128, 128, 128}); };
   auto image = [&](Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size, int s) {
     Image* img = factory::CreateImage(scene, "Image", parent, anchor, pos, size);

@@ -6,7 +6,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/sdk/Sdks.h"
-#include "engine/platform/sdk/testing/FakeSdks.h"
+#include "support/FakeSdks.h"
 #include "engine/render/RenderTypes.h"
 #include "game/GameTestSupport.h"
 #include "game/Level.h"

@@ -6,7 +6,7 @@
 #include "engine/assets/Template.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/sdk/Sdks.h"
-#include "engine/platform/sdk/testing/FakeSdks.h"
+#include "support/FakeSdks.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "services/AdjustWrapper.h"
 #include "services/AnalyticsTypes.h"

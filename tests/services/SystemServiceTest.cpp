@@ -1,7 +1,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/sdk/Sdks.h"
-#include "engine/platform/sdk/testing/FakeSdks.h"
+#include "support/FakeSdks.h"
 #include "services/AbTests.h"
 #include "services/SystemService.h"
 #include "support/SceneFixture.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/sdk/testing/FakeSdks.h"
+#include "support/FakeSdks.h"
 
 #include <gtest/gtest.h>
 

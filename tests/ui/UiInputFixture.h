@@ -3,7 +3,7 @@
 // full-screen handler whose receiver feeds a pointer table, updated in the frame as the game
 // controller does it.
 
-#include "engine/ui/DemoScreen.h"
+#include "support/DemoScreen.h"
 #include "engine/ui/UiFixture.h"
 #include "input/FullScreenInputHandler.h"
 #include "input/PointerReceiver.h"

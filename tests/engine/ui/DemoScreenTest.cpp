@@ -1,4 +1,4 @@
-#include "engine/ui/DemoScreen.h"
+#include "support/DemoScreen.h"
 #include "engine/ui/UiFixture.h"
 
 namespace engine::ui {
@@ -18,7 +18,7 @@ TEST_F(DemoScreenTest, DrawListMatchesTheLayout) {
     Canvas::BuildAllDrawLists(list);
     EXPECT_LE(list.batches.size(), 6u);
 
-    auto quadsInside = [&](const Texture* tex, Rect r) {
+    auto quadsInside = [&](const Bitmap* tex, Rect r) {
       int n = 0;
       for (const DrawBatch& b : list.batches) {
         if (b.texture != tex) continue;
@@ -34,8 +34,8 @@ TEST_F(DemoScreenTest, DrawListMatchesTheLayout) {
       }
       return n;
     };
-    const Texture* white = Texture::White().get();
-    const Texture* glyphs = demo.title->mainTexture();
+    const Bitmap* white = Bitmap::White().get();
+    const Bitmap* glyphs = demo.title->mainTexture();
     for (Button* b : demo.buttons) {
       Rect r = EnsureRectTransform(b->gameObject())->WorldRect();
       EXPECT_GE(quadsInside(white, r), 1);

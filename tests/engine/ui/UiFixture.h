@@ -5,7 +5,7 @@
 #include "engine/platform/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/FakePointerInput.h"
+#include "support/FakePointerInput.h"
 #include "engine/ui/UiTypes.h"
 #include "support/SceneFixture.h"
 

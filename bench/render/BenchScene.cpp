@@ -1,4 +1,4 @@
-#include "app/DemoScene.h"
+#include "bench/render/BenchScene.h"
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -9,7 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/DemoScreen.h"
+#include "support/DemoScreen.h"
 #include "engine/ui/EventSystem.h"
 #include "ui/MultiPointerInputModule.h"
 
@@ -81,7 +81,7 @@ class DemoScreenHolder final : public Component {
 
 }  // namespace
 
-void BuildDemoScene(Scene& scene) {
+void BuildBenchScene(Scene& scene) {
   scene.BeginConstruction();
   GameObject* camera = scene.CreateObject("Main Camera");
   camera->SetTag("MainCamera");

@@ -1,4 +1,4 @@
-#include "engine/ui/DemoScreen.h"
+#include "support/DemoScreen.h"
 
 #include <fmt/format.h>
 
