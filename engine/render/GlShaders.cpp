@@ -4,9 +4,24 @@
 
 namespace engine::gl {
 
+const char* const kColorFunctions = R"(
+// Colours are authored in sRGB; lighting, fog and filtering run in linear space. ES 3.0 has no
+// framebuffer sRGB switch, so programs decode on input and encode when they write.
+vec3 DecodeSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 EncodeSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+// The "_GrayScale" property of every surface: 0 keeps the colour, 1 shows its luminance.
+vec3 GrayScale(vec3 c, float amount) {
+  return mix(c, vec3(dot(c, vec3(0.2126, 0.7152, 0.0722))), clamp(amount, 0.0, 1.0));
+}
+)";
+
+std::string Prelude(const char* precision) {
+  return std::string("#version 300 es\nprecision ") + precision + " float;\n" + kColorFunctions;
+}
+
 namespace {
 
-const char* kMeshVertex = R"(#version 300 es
+const char* kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -29,8 +44,7 @@ void main() {
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
-  // Vertex colours are authored in sRGB like every other colour.
-  vColor = vec4(pow(aColor.rgb, vec3(2.2)), aColor.a);
+  vColor = vec4(DecodeSrgb(aColor.rgb), aColor.a);
   vUv = aUv * uTextureST.xy + uTextureST.zw;
   gl_Position = uViewProjection * world;
 }
@@ -51,15 +65,13 @@ in vec2 vUv;
 out vec4 fragColor;
 vec4 BaseColor() { return uColor * vColor * texture(uMainTexture, vUv); }
 vec4 Finish(vec3 linear, float alpha) {
-  float gray = dot(linear, vec3(0.2126, 0.7152, 0.0722));
-  linear = mix(linear, vec3(gray), clamp(uGrayScale, 0.0, 1.0));
+  linear = GrayScale(linear, uGrayScale);
   if (uFogParams.z > 0.5) {
     float d = distance(vWorld, uCameraPosition);
     float f = clamp((d - uFogParams.x) / max(1e-3, uFogParams.y - uFogParams.x), 0.0, 1.0);
     linear = mix(linear, uFogColor, f);
   }
-  // ES 3.0 has no framebuffer sRGB switch: encode here.
-  return vec4(pow(max(linear, vec3(0.0)), vec3(1.0 / 2.2)), alpha);
+  return vec4(EncodeSrgb(linear), alpha);
 }
 )";
 
@@ -123,17 +135,19 @@ void main() {
 )";
 
 std::string Fragment(const char* defines, const char* body) {
-  return std::string("#version 300 es\nprecision highp float;\n") + defines + kSurfaceCommon + body;
+  return Prelude("highp") + defines + kSurfaceCommon + body;
 }
+
+std::string MeshVertex() { return Prelude("highp") + kMeshVertexBody; }
 
 }  // namespace
 
 ProgramSource LitSource(bool receiveShadows) {
-  return {receiveShadows ? "lit+shadows" : "lit", kMeshVertex,
+  return {receiveShadows ? "lit+shadows" : "lit", MeshVertex(),
           Fragment(receiveShadows ? "#define SHADOWS 1\n" : "", kLitFragmentBody)};
 }
 
-ProgramSource UnlitSource() { return {"unlit", kMeshVertex, Fragment("", kUnlitFragmentBody)}; }
+ProgramSource UnlitSource() { return {"unlit", MeshVertex(), Fragment("", kUnlitFragmentBody)}; }
 
 ProgramSource SkySource() {
   return {"sky", R"(#version 300 es
@@ -145,8 +159,7 @@ void main() {
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )",
-          R"(#version 300 es
-precision highp float;
+          Prelude("highp") + R"(
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uSkyColor;
@@ -160,13 +173,13 @@ void main() {
   vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
   vec3 c = dir.y >= 0.0 ? mix(uHorizonColor, uSkyColor, pow(dir.y, max(uExponent, 0.01)))
                         : mix(uHorizonColor, uGroundColor, pow(-dir.y, 0.4));
-  fragColor = vec4(pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)), 1.0);
+  fragColor = vec4(EncodeSrgb(c), 1.0);
 }
 )"};
 }
 
 ProgramSource ParticleSource() {
-  return {"particle", R"(#version 300 es
+  return {"particle", Prelude("highp") + R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 3) in vec4 aCenterSize;
 layout(location = 4) in vec4 aColor;
@@ -178,12 +191,11 @@ out vec4 vColor;
 void main() {
   vec3 p = aCenterSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aCenterSize.w;
   vUv = aCorner + 0.5;
-  vColor = vec4(pow(aColor.rgb, vec3(2.2)), aColor.a);
+  vColor = vec4(DecodeSrgb(aColor.rgb), aColor.a);
   gl_Position = uViewProjection * vec4(p, 1.0);
 }
 )",
-          R"(#version 300 es
-precision highp float;
+          Prelude("highp") + R"(
 uniform sampler2D uMainTexture;
 uniform vec4 uColor;
 uniform float uAdditive;
@@ -197,7 +209,7 @@ void main() {
     float r = length(vUv * 2.0 - 1.0);
     c.a *= clamp(1.0 - r, 0.0, 1.0) * clamp(1.0 - r, 0.0, 1.0);
   }
-  vec3 rgb = pow(max(c.rgb, vec3(0.0)), vec3(1.0 / 2.2));
+  vec3 rgb = EncodeSrgb(c.rgb);
   // Additive output is premultiplied so that alpha fades it out.
   fragColor = uAdditive > 0.5 ? vec4(rgb * c.a, c.a) : vec4(rgb, c.a);
 }

@@ -25,6 +25,10 @@ struct ProgramSource {
   std::string fragment;
 };
 
+// "#version 300 es", the float precision and the colour functions every program of the 3D and
+// the interface renderer shares (sRGB decode and encode, the grey-scale property).
+std::string Prelude(const char* precision);
+
 ProgramSource LitSource(bool receiveShadows);
 ProgramSource UnlitSource();
 ProgramSource SkySource();

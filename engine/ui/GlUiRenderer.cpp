@@ -28,8 +28,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 300 es
-precision mediump float;
+const char* kFragmentBody = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
@@ -40,8 +39,8 @@ void main() {
   vec4 t = texture(uTexture, vUv);
   t = mix(t, vec4(1.0, 1.0, 1.0, t.r), uAlphaTexture);
   vec4 c = t * vColor;
-  float luma = dot(c.rgb, vec3(0.299, 0.587, 0.114));
-  c.rgb = mix(c.rgb, vec3(luma), clamp(_GrayScale, 0.0, 1.0));
+  // Interface colours stay in sRGB end to end (blending on encoded values, as phones do).
+  c.rgb = GrayScale(c.rgb, _GrayScale);
   fragColor = c;
 }
 )";
@@ -129,7 +128,7 @@ struct GlUiRenderer::Impl {
 GlUiRenderer::GlUiRenderer() : impl_(std::make_unique<Impl>()) {
   Impl& d = *impl_;
   std::string error;
-  d.program = gl::BuildProgram({"UI/Default", kVertex, kFragment}, error);
+  d.program = gl::BuildProgram({"UI/Default", kVertex, gl::Prelude("mediump") + kFragmentBody}, error);
   if (!d.program) {
     Log::Error("GlUiRenderer: the UI shader does not build: {}", error);
     return;
