@@ -7,9 +7,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "game/Level.h"
-#include "game/Main.h"
+#include "player/ILevel.h"
+#include "player/IMain.h"
 #include "player/Player.h"
+#include "services/AbTests.h"
 #include "sound/SoundManager.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ Coin* Coin::Spawn(const engine::Template& coinTemplate, int32_t id, const engine
   return c;
 }
 
-void Coin::ManualStart(Main* m, Level* l, float farSize, float nearSize, float collisionSizeFactor,
+void Coin::ManualStart(IMain* m, ILevel* l, float farSize, float nearSize, float collisionSizeFactor,
                        float triggerSizeFactor) {
   main = m;
   level = l;

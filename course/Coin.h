@@ -16,8 +16,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
-class Main;
-class Level;
+class IMain;
+class ILevel;
 class Player;
 
 class Coin : public engine::Component {
@@ -45,7 +45,7 @@ class Coin : public engine::Component {
   static Coin* Spawn(const engine::Template& coinTemplate, int32_t id, const engine::Vector3& position,
                      engine::Transform* parent);
 
-  void ManualStart(Main* main, Level* level, float farSizeFactor, float nearSizeFactor, float collisionSizeFactor,
+  void ManualStart(IMain* main, ILevel* level, float farSizeFactor, float nearSizeFactor, float collisionSizeFactor,
                    float triggerSizeFactor);
   void ManualUpdate(float deltaTime, Player* player);
   void ManualFixedUpdate(float deltaTime, Player* player);
@@ -61,8 +61,8 @@ class Coin : public engine::Component {
   void Collect();
 
   int32_t id = 0;
-  Main* main = nullptr;
-  Level* level = nullptr;
+  IMain* main = nullptr;
+  ILevel* level = nullptr;
   float farSizeFactor = 1;
   float nearSizeFactor = 0.01f;
   bool startTracking = false;

@@ -5,7 +5,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "game/Main.h"
+#include "data/UserData.h"
+#include "player/IMain.h"
 
 #include <algorithm>
 
@@ -26,7 +27,7 @@ std::vector<engine::Vector3> CoinSpawner::LayoutPositions() const {
   return positions;
 }
 
-std::vector<Coin*> CoinSpawner::Spawn(Main* main, Level* level, int32_t& id) {
+std::vector<Coin*> CoinSpawner::Spawn(IMain* main, ILevel* level, int32_t& id) {
   const std::vector<engine::Vector3> positions = LayoutPositions();
   // The markers go at the end of the frame; the coins made below are not among them.
   for (engine::Transform* child : transform()->Children()) scene()->Destroy(child->gameObject());

@@ -16,8 +16,8 @@
 #include <memory>
 #include <vector>
 
-class Main;
-class Level;
+class IMain;
+class ILevel;
 class Coin;
 
 class CoinSpawner : public engine::Component {
@@ -59,5 +59,5 @@ class CoinSpawner : public engine::Component {
   // The world positions the layout markers give, in order.
   std::vector<engine::Vector3> LayoutPositions() const;
   // Creates the coins; `id` is the level's running coin id and advances by one per position.
-  std::vector<Coin*> Spawn(Main* main, Level* level, int32_t& id);
+  std::vector<Coin*> Spawn(IMain* main, ILevel* level, int32_t& id);
 };

@@ -3,10 +3,8 @@
 #include "course/Coin.h"
 #include "course/DestroyerObject.h"
 #include "course/Gate.h"
-#include "course/Goal.h"
 #include "engine/scene/GameObject.h"
 #include "player/CourseHooks.h"
-#include "player/ManPart.h"
 
 void InstallCourseHooks(CourseHooks& hooks) {
   hooks.findGate = [](engine::GameObject& go) { return go.GetComponentInParent<Gate>(); };
@@ -20,12 +18,4 @@ void InstallCourseHooks(CourseHooks& hooks) {
   // A coin's solid sphere is only there to report the pick-up; flying into it must not hurt like a
   // rock would (at flying speed one coin would otherwise break the chest).
   hooks.isSoftWall = [](engine::GameObject& go) { return go.GetComponentInParent<Coin>() != nullptr; };
-
-  // The goal clears only for an unbroken body part; a collider of the man may sit on a child of its
-  // part's object.
-  Goal::SetBodyPartTest([](engine::GameObject* other) {
-    ManPart* part = other ? other->GetComponentInParent<ManPart>(true) : nullptr;
-    if (!part) return Goal::PartState::NoPart;
-    return part->IsBroken() ? Goal::PartState::Broken : Goal::PartState::Unbroken;
-  });
 }

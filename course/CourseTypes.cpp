@@ -2,12 +2,10 @@
 
 #include "course/Coin.h"
 #include "course/CoinSpawner.h"
-#include "course/CourseHooksInstall.h"
 #include "course/DestroyerObject.h"
 #include "course/Gate.h"
 #include "course/Goal.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "player/CourseHooks.h"
 
 void RegisterCourseTypes(engine::ComponentRegistry& registry) {
   registry.Add<Goal>("Goal");
@@ -15,5 +13,4 @@ void RegisterCourseTypes(engine::ComponentRegistry& registry) {
   registry.Add<Coin>("Coin");
   registry.Add<CoinSpawner>("CoinSpawner");
   registry.Add<DestroyerObject>("DestroyerObject");
-  InstallCourseHooks(GetCourseHooks());
 }

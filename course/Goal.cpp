@@ -3,15 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
-
-namespace {
-Goal::BodyPartTest& PartTest() {
-  static Goal::BodyPartTest test;
-  return test;
-}
-}  // namespace
-
-void Goal::SetBodyPartTest(BodyPartTest test) { PartTest() = std::move(test); }
+#include "player/ManPart.h"
 
 void Goal::OnCollisionEnter(const engine::Collision& collision) { Touch(collision.gameObject); }
 
@@ -19,6 +11,7 @@ void Goal::OnTriggerEnter(engine::Collider* other) { Touch(other ? other->gameOb
 
 void Goal::Touch(engine::GameObject* other) {
   if (!other || !other->CompareTag("Player")) return;
-  const auto& test = PartTest();
-  if (!test || test(other) == PartState::Unbroken) clear = true;
+  // A collider of the man may sit on a child of its part's object.
+  const ManPart* part = other->GetComponentInParent<ManPart>(true);
+  if (part && !part->IsBroken()) clear = true;
 }

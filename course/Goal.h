@@ -2,25 +2,14 @@
 // The goal of a level: clears it when an unbroken body part of the man touches it or enters its
 // trigger volume. The level reads `Clear` each frame; `Corners` are extra target points for the
 // progress measure (a wide landing platform counts as reached at any of its corners).
-//
-// Whether a touching object is an unbroken body part is answered by the player module, which
-// owns the body parts: it installs `SetBodyPartTest` when it registers its types. Until one is
-// installed, any collider tagged "Player" counts as an unbroken part (a man without break
-// state, e.g. a one-body flyer).
 
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneJson.h"
 
-#include <functional>
 #include <vector>
 
 class Goal : public engine::Component {
  public:
-  // The answer for one touching object tagged "Player".
-  enum class PartState { NoPart, Unbroken, Broken };
-  using BodyPartTest = std::function<PartState(engine::GameObject* other)>;
-  static void SetBodyPartTest(BodyPartTest test);
-
   std::vector<engine::Ref<engine::Transform>> corners;
 
   template <class V>

@@ -1,6 +1,7 @@
 #include "game/Level.h"
 
 #include "course/CoinSpawner.h"
+#include "course/CourseHooksInstall.h"
 #include "course/Coin.h"
 #include "course/Gate.h"
 #include "course/Goal.h"
@@ -26,6 +27,7 @@ void Level::ManualStart(Main* m, std::string name, const std::shared_ptr<engine:
                         const NextGhostList* /*ghostDataList: replayed once ghost players exist*/) {
   main = m;
   levelName = std::move(name);
+  InstallCourseHooks(courseHooks);
   CreatePlayer(playerTemplate);
 
   // The stored best is read even without ghost playback: leaving a cleared level compares with it.
@@ -98,6 +100,9 @@ void Level::ApplyLight() {
 }
 
 Goal* Level::GetGoal() const { return goal.Get(); }
+
+void Level::BreakObstacle(int32_t /*id*/, const engine::Vector3& /*relativeVelocity*/,
+                          const engine::Vector3& /*hitPosition*/) {}
 
 void Level::ManualFixedUpdate(float deltaTime, Dovra::PointerState& pointerState) {
   UpdateForwardHints();

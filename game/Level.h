@@ -14,6 +14,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneJson.h"
 #include "game/CourseCurve.h"
+#include "player/CourseHooks.h"
+#include "player/ILevel.h"
 
 #include <memory>
 #include <optional>
@@ -35,7 +37,7 @@ namespace engine {
 class Template;
 }
 
-class Level : public engine::Component {
+class Level : public engine::Component, public ILevel {
  public:
   struct LightSettings {
     engine::Vector3 Direction{30, 90, 0};  // Euler degrees
@@ -66,11 +68,11 @@ class Level : public engine::Component {
 
   // ---- read by the game controller, the flight control, the camera and the ghosts ----
   bool End() const { return end; }
-  bool Cleared() const { return cleared; }
-  bool Failed() const { return failed; }
+  bool Cleared() const override { return cleared; }
+  bool Failed() const override { return failed; }
   Player* GetPlayer() const { return player; }
-  const engine::Vector3& PlayerForwardHint() const { return playerForwardHint; }
-  const engine::Vector3& PrevPlayerForwardHint() const { return prevPlayerForwardHint; }
+  const engine::Vector3& PlayerForwardHint() const override { return playerForwardHint; }
+  const engine::Vector3& PrevPlayerForwardHint() const override { return prevPlayerForwardHint; }
   const engine::Vector3& CameraForwardHint() const { return cameraForwardHint; }
   const std::string& LevelTitle() const { return stageName; }
   bool UseOpaqueTexture() const { return useOpaqueTexture; }
@@ -98,7 +100,11 @@ class Level : public engine::Component {
   // The progress rule on plain points: start S, target T, player P.
   static float Progress(const engine::Vector3& start, const engine::Vector3& target, const engine::Vector3& player);
   // A coin was collected: its effect follows the player.
-  void PlayCoinGetEffect(const std::shared_ptr<engine::Template>& effectTemplate);
+  void PlayCoinGetEffect(const std::shared_ptr<engine::Template>& effectTemplate) override;
+  // The first breakable object of the level with this id breaks; none matches, nothing happens.
+  // No course holds breakable objects yet, so nothing breaks.
+  void BreakObstacle(int32_t id, const engine::Vector3& relativeVelocity, const engine::Vector3& hitPosition) override;
+  const CourseHooks& Hooks() const override { return courseHooks; }
   // Before the level is destroyed: a cleared run's ghost replaces a slower best, a failed run's
   // ghost is offered to the next-ghost list.
   void ManualOnDestroy();
@@ -141,6 +147,7 @@ class Level : public engine::Component {
   engine::Vector3 prevPlayerForwardHint{0, 0, 1};
   engine::Vector3 cameraForwardHint{0, 0, 1};
   CourseCurve course;
+  CourseHooks courseHooks;
   LightSettings lightSettingsRecord;
   bool hasLightSettings = false;
 };

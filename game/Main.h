@@ -18,6 +18,7 @@
 #include "engine/scene/SceneJson.h"
 #include "ghost/NextGhostList.h"
 #include "input/PointerState.h"
+#include "player/IMain.h"
 #include "services/AbTests.h"
 #include "services/CpiTestKit.h"
 #include "services/SystemService.h"
@@ -39,7 +40,7 @@ class ComponentRegistry;
 }  // namespace engine
 class Level;
 
-class Main : public engine::Component {
+class Main : public engine::Component, public IMain {
  public:
   enum class LevelMoveRequest : int32_t { None = 0, Next = 1, Back = 2, Reload = 3, ToLongLevel = 4, ToNormalLevel = 5 };
 
@@ -107,15 +108,18 @@ class Main : public engine::Component {
   }
 
   // ---- read-only state for other parts ----
-  const AbTests& GetAbTests() const { return abTests; }
+  const AbTests& GetAbTests() const override { return abTests; }
   UserData& GetUserData() { return userData; }
+  const UserData& GetUserData() const override { return userData; }
   const std::shared_ptr<SkinTable>& GetSkinTable() const { return skinTable; }
   int32_t LevelIndex() const { return levelIndex; }
   int32_t LongLevelIndex() const { return longLevelIndex; }
-  bool LongLevelSequence() const { return longLevelSequence; }
+  bool LongLevelSequence() const override { return longLevelSequence; }
   int32_t PlayerTemplateId() const { return playerTemplateId; }
   bool EnableRewardedEffectAtLevelStart() const { return enableRewardedEffectAtLevelStart; }
-  Dovra::SoundManager* SoundManager() const { return systemService ? systemService->SoundManager() : nullptr; }
+  Dovra::SoundManager* SoundManager() const override {
+    return systemService ? systemService->SoundManager() : nullptr;
+  }
   bool RewardedReady() const { return systemService && systemService->RewardedReady(); }
   LevelMoveRequest PendingRequest() const { return levelMoveRequest; }
   bool StartedUp() const { return startedUp; }
@@ -141,7 +145,7 @@ class Main : public engine::Component {
   // ---- requests ----
   void SaveUserData();
   void RetryLevel() { levelMoveRequest = LevelMoveRequest::Reload; }
-  void GetCoin(int32_t id);
+  void GetCoin(int32_t id) override;
   void ChangeSkin(const SkinTable::Entry& entry);
   bool PurchaseSkin(const SkinTable::Entry& entry);
   void ChangeToLongLevelSequence();
@@ -151,8 +155,8 @@ class Main : public engine::Component {
   void JumpToStoreLuna();
   void OnPointerDown(int32_t pointerId, engine::Vector2 screenPosition);
   void OnPointerUp(int32_t pointerId);
-  void VibrateWeak();
-  void VibrateStrong();
+  void VibrateWeak() override;
+  void VibrateStrong() override;
 
   // The target frame rate for a display refresh rate given as a ratio: rounded to the nearest
   // integer, ties to even (59.94 Hz gives 60, 72.5 Hz gives 72).

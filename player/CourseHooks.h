@@ -1,9 +1,10 @@
 #pragma once
 // How the man meets course objects whose code lives in course/ (gates, destroyers, soft walls,
-// breakable objects, the shatterer) and the level's obstacle breaking. The player library cannot
-// see those types, so the course module fills these hooks once when it registers its types; an
-// empty hook means "no such object in this build": a contact then finds no gate, no destroyer, no
-// soft wall and no breakable object, and nothing is shattered or broken.
+// breakable objects, the shatterer). The player library sits below the course and cannot see
+// those types, so the course module fills a set of these (InstallCourseHooks) and the level owns
+// it; the man reads it through the level (ILevel::Hooks). An empty hook means "no such object":
+// a contact then finds no gate, no destroyer, no soft wall and no breakable object, and nothing is
+// shattered or broken. Tests fill only the hooks they need.
 //
 // Only pointers pass through the player code; it never looks inside a course object.
 
@@ -18,7 +19,6 @@
 class Gate;
 class DestroyerObject;
 class BreakableObject;
-class Level;
 namespace engine {
 class GameObject;
 class Template;
@@ -34,6 +34,12 @@ struct CourseHooks {
     std::vector<float> parameters;
   };
   static constexpr int32_t ForwardBoostGate = 1;
+
+  // Every hook empty: what the man meets without a level.
+  static const CourseHooks& None() {
+    static const CourseHooks none;
+    return none;
+  }
 
   std::function<Gate*(engine::GameObject&)> findGate;
   // Validate(), Done, mark Done: nullopt when the gate is invalid or already done, else its
@@ -53,11 +59,4 @@ struct CourseHooks {
   // Shatters the shield's mesh into pieces under `parent` with cut faces of `capMaterial`.
   std::function<void(engine::Transform& shield, engine::Transform* parent, std::shared_ptr<engine::Material> capMaterial)>
       shatterShield;
-
-  // The level breaks the obstacle `id` (the run failed right after touching it).
-  std::function<void(Level&, int32_t id, const engine::Vector3& relativeVelocity, const engine::Vector3& hitPosition)>
-      breakObstacle;
 };
-
-// The process-wide hooks; tests may replace them and must restore them.
-CourseHooks& GetCourseHooks();

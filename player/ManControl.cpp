@@ -1,7 +1,5 @@
 #include "player/ManControl.h"
 
-#include "game/Level.h"
-#include "game/Main.h"
 #include "player/ManPart.h"
 #include "services/AbTests.h"
 
@@ -43,7 +41,11 @@ const AbTests& ManControl::Tests() const {
   return abTests ? *abTests : defaults;
 }
 
-void ManControl::ManualStart(Main* main_, Level* level_) {
+const CourseHooks& ManControl::Hooks() const {
+  return level ? level->Hooks() : CourseHooks::None();
+}
+
+void ManControl::ManualStart(IMain* main_, ILevel* level_) {
   main = main_;
   level = level_;
   if (!testAbTests) abTests = main ? &main->GetAbTests() : nullptr;

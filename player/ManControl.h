@@ -4,12 +4,13 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "player/CourseHooks.h"
+#include "player/ILevel.h"
+#include "player/IMain.h"
 
 #include <cstdint>
 #include <vector>
 
-class Main;
-class Level;
 class AbTests;
 class Gate;
 class BreakableObject;
@@ -31,7 +32,7 @@ class ManControl : public engine::Component {
   virtual GhostData* RecordingGhostData() = 0;
   // Stores both; the A/B values are read from the game controller's tests from now on, unless a
   // test gave its own with SetAbTestsForTest.
-  virtual void ManualStart(Main* main, Level* level);
+  virtual void ManualStart(IMain* main, ILevel* level);
   virtual void ManualFixedUpdate(float deltaTime, Dovra::PointerState& pointerState) = 0;
   virtual void ManualUpdate(float deltaTime, Dovra::PointerState& pointerState) = 0;
   // The man falls apart (the run failed).
@@ -43,8 +44,10 @@ class ManControl : public engine::Component {
   virtual bool IsEffectsDamage(float damage) = 0;
   virtual std::vector<ManPart*> EnumerateParts() = 0;
 
-  Main* GetMain() const { return main; }
-  Level* GetLevel() const { return level; }
+  IMain* GetMain() const { return main; }
+  ILevel* GetLevel() const { return level; }
+  // The level's hooks into the course objects; none without a level.
+  const CourseHooks& Hooks() const;
   // The A/B values in use: the given ones, the game controller's, or every test at its default.
   const AbTests& Tests() const;
   // Lets a test run the control with chosen A/B values and without a game controller. `tests`
@@ -61,8 +64,8 @@ class ManControl : public engine::Component {
   // their maximum angular velocity.
   void ApplyDrag(float deltaTime, float drag, float maxAngularVelocity);
 
-  Main* main = nullptr;
-  Level* level = nullptr;
+  IMain* main = nullptr;
+  ILevel* level = nullptr;
   const AbTests* abTests = nullptr;
   bool testAbTests = false;
 };

@@ -5,8 +5,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "game/Level.h"
-#include "game/Main.h"
 #include "input/PointerState.h"
 #include "player/CourseHooks.h"
 #include "player/JetpackMath.h"
@@ -54,7 +52,7 @@ std::vector<ManPart*> ManControlJetpack::EnumerateParts() {
   return {a.begin(), a.end()};
 }
 
-void ManControlJetpack::ManualStart(Main* main_, Level* level_) {
+void ManControlJetpack::ManualStart(IMain* main_, ILevel* level_) {
   ManControl::ManualStart(main_, level_);
   pidController3.emplace(pidSettings);
   pidControllerRoll.emplace(pidSettingsRoll);
@@ -312,7 +310,7 @@ void ManControlJetpack::StartSpeedBoost(float duration, float power) {
 }
 
 void ManControlJetpack::OnCollisionGate(Gate* gate) {
-  auto& hooks = GetCourseHooks();
+  const CourseHooks& hooks = Hooks();
   if (!gate || !hooks.passGate) return;
   std::optional<CourseHooks::GatePass> pass = hooks.passGate(*gate);
   if (!pass || pass->type != CourseHooks::ForwardBoostGate || pass->parameters.size() < 2) return;
@@ -341,7 +339,7 @@ bool ManControlJetpack::IsEffectsDamage(float damage) {
   if (damage < barrierDamageThreshold) return false;
   startBarrierBreak = true;
   barrierBreakCountdown = 0.5f;
-  auto& hooks = GetCourseHooks();
+  const CourseHooks& hooks = Hooks();
   if (engine::Transform* shield = barrier.Get()) {
     if (hooks.shatterShield) hooks.shatterShield(*shield, shield->Parent(), barrierBrokenMaterial);
     else shield->gameObject()->SetActive(false);
@@ -352,7 +350,7 @@ bool ManControlJetpack::IsEffectsDamage(float damage) {
 void ManControlJetpack::OnCollisionBreakableObject(BreakableObject* breakableObject, const Vector3& relativeVelocity,
                                                    const Vector3& hitPosition) {
   if (!breakableObject) return;
-  auto& hooks = GetCourseHooks();
+  const CourseHooks& hooks = Hooks();
   if (!lastCollisionBreakableObjectInfo) lastCollisionBreakableObjectInfo.emplace();
   GhostData::ObjectBreakInfo& info = *lastCollisionBreakableObjectInfo;
   info.Id = hooks.breakableId ? hooks.breakableId(*breakableObject) : 0;
@@ -379,10 +377,9 @@ void ManControlJetpack::Destruct(float deltaTime) {
   if (ab.ObstacleBreakVersion() >= 1 && lastCollisionBreakableObjectInfo &&
       recordingTime < lastCollisionBreakableObjectInfo->Time + 3 * deltaTime) {
     recordingGhostData.BreakInfo = lastCollisionBreakableObjectInfo->Copy();
-    auto& hooks = GetCourseHooks();
-    if (level && hooks.breakObstacle)
-      hooks.breakObstacle(*level, lastCollisionBreakableObjectInfo->Id, lastCollisionBreakableObjectInfo->RelativeVelocity,
-                          lastCollisionBreakableObjectInfo->HitPosition);
+    if (level)
+      level->BreakObstacle(lastCollisionBreakableObjectInfo->Id, lastCollisionBreakableObjectInfo->RelativeVelocity,
+                           lastCollisionBreakableObjectInfo->HitPosition);
   }
   if (ab.VibrationVersion() >= 1 && main) main->VibrateStrong();
 }

@@ -94,7 +94,7 @@ class ManControlJetpack : public ManControl {
   // ---- ManControl ----
   engine::Vector3 Position() const override;
   GhostData* RecordingGhostData() override;
-  void ManualStart(Main* main, Level* level) override;
+  void ManualStart(IMain* main, ILevel* level) override;
   void ManualFixedUpdate(float deltaTime, Dovra::PointerState& pointerState) override;
   void ManualUpdate(float deltaTime, Dovra::PointerState& pointerState) override;
   void Destruct(float deltaTime) override;

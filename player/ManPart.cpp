@@ -86,6 +86,10 @@ void ManPart::BreakJoint(const std::shared_ptr<engine::Template>& effectTemplate
   }
 }
 
+const CourseHooks& ManPart::CourseObjects() const {
+  return owner ? owner->Hooks() : CourseHooks::None();
+}
+
 void ManPart::ReloadLastMotion() {
   auto* rb = rigidbody.Get();
   if (!rb) return;
@@ -98,7 +102,7 @@ void ManPart::HitDestroyer(DestroyerObject* destroyer) {
   const float d = breakThreshold.value_or(0.0f) + 1;
   if (!owner || !owner->IsEffectsDamage(d)) return;
   damage += d;
-  auto& hooks = GetCourseHooks();
+  const CourseHooks& hooks = CourseObjects();
   brokenEffectTemplate = hooks.destroyerEffect ? hooks.destroyerEffect(*destroyer) : nullptr;
 }
 
@@ -107,7 +111,7 @@ void ManPart::OnCollisionEnter(const engine::Collision& collision) {
   if (!other || IsPlayerCollider(other)) return;
   ++collisionCount;
   engine::GameObject& go = *other->gameObject();
-  auto& hooks = GetCourseHooks();
+  const CourseHooks& hooks = CourseObjects();
   if (Gate* gate = hooks.findGate ? hooks.findGate(go) : nullptr)
     if (owner) owner->OnCollisionGate(gate);
   if (DestroyerObject* destroyer = hooks.findDestroyer ? hooks.findDestroyer(go) : nullptr) {
@@ -132,7 +136,7 @@ void ManPart::OnCollisionExit(const engine::Collision& collision) {
 
 void ManPart::OnTriggerEnter(engine::Collider* other) {
   if (!other || IsPlayerCollider(other)) return;
-  auto& hooks = GetCourseHooks();
+  const CourseHooks& hooks = CourseObjects();
   engine::GameObject& go = *other->gameObject();
   if (Gate* gate = hooks.findGate ? hooks.findGate(go) : nullptr) {
     if (owner) owner->OnCollisionGate(gate);

@@ -19,6 +19,7 @@
 #include <optional>
 
 class ManControl;
+struct CourseHooks;
 class DestroyerObject;
 namespace engine {
 class Rigidbody;
@@ -85,6 +86,8 @@ class ManPart : public engine::Component {
  private:
   void HitDestroyer(DestroyerObject* destroyer);
 
+  // The owner's level's hooks (none without an owner).
+  const CourseHooks& CourseObjects() const;
   ManControl* owner = nullptr;
   ManPart* parent = nullptr;
   std::optional<PidController3> pid;

@@ -3,7 +3,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 
-void Player::ManualStart(Main* main_, Level* level_) {
+void Player::ManualStart(IMain* main_, ILevel* level_) {
   main = main_;
   level = level_;
   if (auto* c = manControl.Get()) c->ManualStart(main, level);

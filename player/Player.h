@@ -17,7 +17,7 @@ class Player : public engine::Component {
     v("manControl", manControl);
   }
 
-  void ManualStart(Main* main, Level* level);
+  void ManualStart(IMain* main, ILevel* level);
   void ManualFixedUpdate(float deltaTime, Dovra::PointerState& pointerState);
   void ManualUpdate(float deltaTime, Dovra::PointerState& pointerState);
   void Destruct(float deltaTime);
@@ -31,10 +31,10 @@ class Player : public engine::Component {
   // and stops them.
   void Warp(const engine::Vector3& position);
 
-  Main* GetMain() const { return main; }
-  Level* GetLevel() const { return level; }
+  IMain* GetMain() const { return main; }
+  ILevel* GetLevel() const { return level; }
 
  private:
-  Main* main = nullptr;
-  Level* level = nullptr;
+  IMain* main = nullptr;
+  ILevel* level = nullptr;
 };

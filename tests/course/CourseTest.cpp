@@ -4,6 +4,9 @@
 #include "course/Gate.h"
 #include "course/Goal.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "player/ManPart.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/GameTestSupport.h"
 #include "game/Level.h"
@@ -190,30 +193,42 @@ TEST_F(CourseTest, GateRingSpinsFastAfterAPassAndEasesBack) {
 }
 
 TEST_F(CourseTest, OnlyAnUnbrokenBodyPartClearsTheGoal) {
+  enum class Part { Unbroken, Broken, None };
   struct Case {
     const char* tag;
-    Goal::PartState part;
+    Part part;
     bool clears;
   } cases[] = {
-      {"Player", Goal::PartState::Unbroken, true},
-      {"Player", Goal::PartState::Broken, false},
-      {"Player", Goal::PartState::NoPart, false},
-      {"Untagged", Goal::PartState::Unbroken, false},
+      {"Player", Part::Unbroken, true},
+      {"Player", Part::Broken, false},
+      {"Player", Part::None, false},
+      {"Untagged", Part::Unbroken, false},
   };
   for (const auto& c : cases) {
-    Goal::SetBodyPartTest([&](engine::GameObject*) { return c.part; });
-    auto* goal = scene.CreateObject("Goal")->AddComponent<Goal>();
-    auto* part = scene.CreateObject("Part");
-    part->SetTag(c.tag);
+    // The touching collider sits on a child of the part's object, as the man's do.
+    auto* partObject = scene.CreateObject("Part");
+    auto* other = scene.CreateObject("Collider", partObject->transform());
+    other->SetTag(c.tag);
+    if (c.part != Part::None) {
+      partObject->AddComponent<engine::SphereCollider>();
+      partObject->AddComponent<engine::Rigidbody>();
+      auto* part = partObject->AddComponent<ManPart>();
+      if (c.part == Part::Broken) {
+        auto* anchor = scene.CreateObject("Anchor")->AddComponent<engine::Rigidbody>();
+        partObject->AddComponent<engine::HingeJoint>()->connectedBody = anchor;
+        part->BreakJoint(nullptr);
+        ASSERT_TRUE(part->IsBroken());
+      }
+    }
     engine::Collision hit;
-    hit.gameObject = part;
+    hit.gameObject = other;
+    auto* goal = scene.CreateObject("Goal")->AddComponent<Goal>();
     goal->OnCollisionEnter(hit);
     EXPECT_EQ(goal->Clear(), c.clears) << c.tag << static_cast<int>(c.part);
     auto* goal2 = scene.CreateObject("Goal2")->AddComponent<Goal>();
-    goal2->OnTriggerEnter(part->AddComponent<engine::SphereCollider>());
+    goal2->OnTriggerEnter(other->AddComponent<engine::SphereCollider>());
     EXPECT_EQ(goal2->Clear(), c.clears);
   }
-  Goal::SetBodyPartTest(nullptr);
 }
 
 }  // namespace

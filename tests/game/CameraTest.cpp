@@ -37,7 +37,7 @@ class CameraTest : public gametest::GameFixture {
  protected:
   CameraTest() { RegisterCourseTypes(engine::ComponentRegistry::Instance()); }
 
-  void SetUpGame(std::initializer_list<std::pair<const char*, const char*>> ab) {
+  void SetUpGame(const std::vector<std::pair<std::string, std::string>>& ab) {
     main = MakeMain(ab);
     main->cameraOffset = Vector3(0, 2, -10);
     main->cameraAngle = 20;

@@ -6,23 +6,17 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/Main.h"
-#include "services/AbTestValueList.h"
+#include "support/AbTestValues.h"
 #include "support/SceneFixture.h"
 #include "TestMan.h"
 
-#include <initializer_list>
+#include <vector>
 #include <string>
 #include <utility>
 
 namespace gametest {
 
-inline AbTests MakeAbTests(std::initializer_list<std::pair<const char*, const char*>> values) {
-  AbTests t;
-  t.CreateEntries();
-  for (auto& [k, v] : values) t.SetOverride(k, v);
-  t.FetchAssigned(Dovra::HyperCasual::AbTestValueList(nullptr));
-  return t;
-}
+using jetflight::testing::MakeAbTests;
 
 class GameFixture : public engine::testing::SceneFixture {
  protected:
@@ -34,7 +28,7 @@ class GameFixture : public engine::testing::SceneFixture {
     SceneFixture::TearDown();
     engine::Physics::SetWorld(nullptr);
   }
-  Main* MakeMain(std::initializer_list<std::pair<const char*, const char*>> ab) {
+  Main* MakeMain(const std::vector<std::pair<std::string, std::string>>& ab) {
     auto* m = scene.CreateObject("Main")->AddComponent<Main>();
     m->SetAbTestsForTest(MakeAbTests(ab));
     return m;

@@ -1,8 +1,8 @@
 #pragma once
 // A stand-in man for level and course tests: one rigid sphere tagged "Player" whose flight control
-// pushes it with a fixed velocity. Break state and ghost record are set by the test.
+// pushes it with a fixed velocity. It is one unbroken body part (a ManPart that is never started),
+// so the goal counts it as a real man's part. Break state and ghost record are set by the test.
 
-#include "course/Goal.h"
 #include "engine/assets/Template.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "player/ManControl.h"
+#include "player/ManPart.h"
 #include "player/Player.h"
 
 #include <memory>
@@ -47,22 +48,15 @@ inline void RegisterTypes() {
   engine::RegisterPhysicsTypes(r);
   r.Add<Player>("Player");
   r.Add<TestMan>("TestMan");
-}
-
-// The stand-in has no body parts: the goal counts it as one unbroken part, as a real man's part
-// would be counted. (Registering the course types connects the goal to real body parts.)
-inline void CountAsUnbrokenPart() {
-  Goal::SetBodyPartTest([](engine::GameObject* other) {
-    return other && other->GetComponentInParent<TestMan>(true) ? Goal::PartState::Unbroken : Goal::PartState::NoPart;
-  });
+  r.Add<ManPart>("ManPart");
 }
 
 inline std::shared_ptr<engine::Template> PlayerTemplate(float speed = 0) {
-  CountAsUnbrokenPart();
   const std::string text = R"({"name": "TestPlayer", "tag": "Player", "components": [
     {"type": "Player", "fields": {"manControl": {"ref": "."}}},
     {"type": "TestMan", "fields": {"velocity": {"x": 0, "y": 0, "z": )" +
                            std::to_string(speed) + R"(}}},
+    {"type": "ManPart", "fields": {}},
     {"type": "Rigidbody", "fields": {"useGravity": false}},
     {"type": "SphereCollider", "fields": {"radius": 0.5}}]})";
   std::string error;

@@ -34,10 +34,6 @@ TEST(JetpackMathTest, AnglesStepTheShortWayRound) {
 
 class JetpackControlTest : public ManFixture {
  protected:
-  void TearDown() override {
-    GetCourseHooks() = CourseHooks();
-    ManFixture::TearDown();
-  }
   void Start(std::vector<std::pair<std::string, std::string>> ab = {},
              const std::string& templatePath = "PlayerPrefabs/Jetpack") {
     BigGround();
@@ -111,7 +107,7 @@ TEST_F(JetpackControlTest, AGateBoostRunsBothJetsAtHalfAndPushesTheChest) {
     int type = 1;
     std::vector<float> parameters{2, 40};
   } gate;
-  GetCourseHooks().passGate = [](Gate& g) -> std::optional<CourseHooks::GatePass> {
+  level->hooks.passGate = [](Gate& g) -> std::optional<CourseHooks::GatePass> {
     auto& f = reinterpret_cast<FakeGate&>(g);
     if (f.done || f.parameters.size() < 2) return std::nullopt;
     f.done = true;
@@ -201,7 +197,7 @@ TEST_F(JetpackControlTest, TheSuperManBreaksWhatHeTouchesAndKeepsHisSpeed) {
   Start();
   control->skinType = GhostData::SkinType::SuperMan;
   std::vector<int32_t> broken;
-  auto& hooks = GetCourseHooks();
+  CourseHooks& hooks = level->hooks;
   hooks.breakableId = [](BreakableObject& b) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(&b)); };
   hooks.breakBreakable = [&](BreakableObject& b, const Vector3&, const Vector3&) {
     broken.push_back(static_cast<int32_t>(reinterpret_cast<intptr_t>(&b)));
@@ -227,17 +223,17 @@ TEST_F(JetpackControlTest, ACrashWithinThreeStepsOfTouchingABreakableBreaksItThr
     scene.Clear();
     handler = scene.CreateObject("Input")->AddComponent<Dovra::FullScreenInputHandler>();
     Start({{"ObstacleBreak", "1"}, {"Ghost", "1"}});
-    std::vector<int32_t> levelBroke;
-    auto& hooks = GetCourseHooks();
-    hooks.breakableId = [](BreakableObject&) { return 42; };
-    hooks.breakObstacle = [&](Level&, int32_t id, const Vector3&, const Vector3&) { levelBroke.push_back(id); };
+    level->breakRequests.clear();
+    level->hooks.breakableId = [](BreakableObject&) { return 42; };
     Frames(2);
     control->OnCollisionBreakableObject(reinterpret_cast<BreakableObject*>(intptr_t{8}), {0, 0, 5}, {});
     Frames(c.framesAfterTouch);
     player->Destruct(0.02f);
-    EXPECT_EQ(levelBroke.size(), c.breaks ? 1u : 0u) << c.framesAfterTouch;
+    ASSERT_EQ(level->breakRequests.size(), c.breaks ? 1u : 0u) << c.framesAfterTouch;
+    if (c.breaks) {
+      EXPECT_EQ(level->breakRequests[0].id, 42);
+    }
     EXPECT_EQ(control->RecordingGhostData()->BreakInfo.has_value(), c.breaks);
-    GetCourseHooks() = CourseHooks();
   }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/HingeJoint.h"
 #include "player/CourseHooks.h"
+#include "support/ManStage.h"
 #include "player/ManControl.h"
 #include "player/ManPart.h"
 #include "player/Player.h"
@@ -46,12 +47,9 @@ class ManPartTest : public engine::testing::PhysicsFixture {
  protected:
   void SetUp() override {
     owner = scene.CreateObject("Owner")->AddComponent<FakeOwner>();
+    owner->ManualStart(nullptr, &level);
     wall = scene.CreateObject("Wall");
     wall->AddComponent<engine::BoxCollider>();
-  }
-  void TearDown() override {
-    GetCourseHooks() = CourseHooks();
-    PhysicsFixture::TearDown();
   }
   ManPart* MakePart(float mass, ManPart* parent = nullptr, bool joint = false, bool grounding = true,
                     std::optional<float> breakThreshold = 1000.0f, float damageThreshold = 0) {
@@ -77,6 +75,7 @@ class ManPartTest : public engine::testing::PhysicsFixture {
     return c;
   }
 
+  testing::StageLevel level;
   FakeOwner* owner = nullptr;
   engine::GameObject* wall = nullptr;
 };
@@ -107,7 +106,7 @@ TEST_F(ManPartTest, ContactsWithThePlayersOwnCollidersChangeNothing) {
   engine::GameObject* other = scene.CreateObject("Arm");
   other->AddComponent<engine::BoxCollider>();
   other->SetTag(Player::Tag);
-  GetCourseHooks().findGate = [](engine::GameObject&) { return reinterpret_cast<Gate*>(0x10); };
+  level.hooks.findGate = [](engine::GameObject&) { return reinterpret_cast<Gate*>(0x10); };
   part->OnCollisionEnter(Hit(other, {0, 50, 0}));
   part->OnTriggerEnter(other->GetComponent<engine::Collider>());
   EXPECT_EQ(part->CollisionCount(), 0);
@@ -183,7 +182,7 @@ TEST_F(ManPartTest, CourseObjectsAreRecognisedThroughTheHooks) {
   softWall->AddComponent<engine::BoxCollider>();
   engine::GameObject* crusher = scene.CreateObject("Crusher");
   crusher->AddComponent<engine::BoxCollider>();
-  auto& hooks = GetCourseHooks();
+  CourseHooks& hooks = level.hooks;
   hooks.findGate = [&](engine::GameObject& g) { return &g == softWall ? gate : nullptr; };
   hooks.isSoftWall = [&](engine::GameObject& g) { return &g == softWall; };
   hooks.findBreakable = [&](engine::GameObject& g) { return &g == softWall ? breakable : nullptr; };

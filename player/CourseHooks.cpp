@@ -1,6 +1,0 @@
-#include "player/CourseHooks.h"
-
-CourseHooks& GetCourseHooks() {
-  static CourseHooks hooks;
-  return hooks;
-}
