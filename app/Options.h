@@ -27,6 +27,8 @@ struct AppOptions {
   // Start the normal level sequence at this index (0 = Level1), stored as the saved level index
   // so the run continues from there as a player's would.
   std::optional<int32_t> level;
+  // How the desktop advertisement stand-in answers: "fill", "nofill" or "hang".
+  std::string ads = "fill";
 };
 
 // Parses the arguments. Returns nullopt to go on running; otherwise the exit status the program

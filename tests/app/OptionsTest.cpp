@@ -51,6 +51,7 @@ TEST(Options, BadInputExitsWithStatusTwoAndSaysWhy) {
       {{"--ab", "Coin=abc"}, "whole number"},
       {{"--ab", "Coin=4.5"}, "whole number"},
       {{"--quit-after-levels", "-1"}, "--quit-after-levels"},
+      {{"--ads", "fills"}, "must be fill, nofill or hang"},
   };
   for (const auto& c : cases) {
     auto p = Parse(c.args);
@@ -67,6 +68,11 @@ TEST(Options, ForcedValuesOutsideATestsGroupsAreAccepted) {
   auto p = Parse({"--ab", "Coin=2", "--ab", "Control3=-1", "--ab", "SkinTable=Mine", "--ab", "Camera=1"});
   ASSERT_FALSE(p.status) << p.output;
   EXPECT_EQ(p.options.abOverrides.size(), 4u);
+}
+
+TEST(Options, TheDesktopAdvertisementsFillUnlessToldOtherwise) {
+  EXPECT_EQ(Parse({}).options.ads, "fill");
+  for (const char* behaviour : {"fill", "nofill", "hang"}) EXPECT_EQ(Parse({"--ads", behaviour}).options.ads, behaviour);
 }
 
 TEST(Options, HelpExitsWithZero) {
