@@ -134,9 +134,9 @@ class Main : public engine::Component, public IUiMain {
     bool failed = false;
     float time = 0;
     int32_t coins = 0;
-    float progress = 0;   // share of the course reached when it ended (1 when cleared)
-    int32_t skin = 0;     // skin id of the player template flown (0: the scene's default template)
     bool interstitialAsked = false;  // the interstitial rules allowed one at its end
+    float progress = 0;              // share of the course reached when it ended (1 when cleared)
+    int32_t skin = 0;                // skin id of the player template flown (0: the scene's default)
   };
   const std::vector<LevelResult>& LevelResults() const { return levelResults; }
   // Runs of the level loop that have finished (decision, payout and interstitial done).
