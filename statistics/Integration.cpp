@@ -36,7 +36,10 @@ struct Subdivision {
     const double rightMid = (parent.x1 + parent.x2) * 0.5;
     const Interval left = MakeInterval(parent.x0, leftMid, parent.x1, parent.y0, func.Evaluate(leftMid), parent.y1);
     const Interval right = MakeInterval(parent.x1, rightMid, parent.x2, parent.y1, func.Evaluate(rightMid), parent.y2);
-    const double relativeError = std::fabs(parent.area - (left.area + right.area)) / (parent.area + 1.0);
+    // Relative to the magnitude of the area: with the signed area an interval of area -1 or less made
+    // the denominator zero or negative, and every such interval "converged" at once.
+    const double relativeError =
+        std::fabs(parent.area - (left.area + right.area)) / (std::fabs(parent.area) + 1.0);
     // Written as "not at or above" so that a NaN error counts as converged instead of dividing forever.
     const bool converged = !(relativeError >= epsilon);
     if (depth >= minIteration && (converged || depth >= maxIteration)) return;

@@ -31,7 +31,7 @@ class Integration {
   static double IntegrateSimpson(double x0, double x1, double x2, double y0, double y1, double y2);
 
   // Integrates func over [xMin, xMax]. An interval is halved until the depth reaches minIteration and
-  // after that only while its halves change the area by epsilon or more relative to (area + 1); no
+  // after that only while its halves change the area by epsilon or more relative to (|area| + 1); no
   // interval is halved at depth maxIteration or deeper (maxIteration 0: one Simpson estimate).
   // When cdfOut is given it is replaced by one entry per leaf, left to right: the leaf's end and the
   // running sum of leaf areas, so the last entry is (xMax, total).

@@ -2,6 +2,7 @@
 
 #include "statistics/ExponentialFunction.h"
 #include "statistics/Function.h"
+#include "statistics/NormalFunction.h"
 #include "statistics/Statistics.h"
 #include "statistics/StatisticsError.h"
 
@@ -47,6 +48,22 @@ TEST(Integration, RefinesWhereTheCurveNeedsIt) {
   EXPECT_NEAR(Integration::IntegrateAdaptive(f, 0.0, std::numbers::pi, 2, 20, 1e-10, &cdf), 2.0, 1e-8);
   EXPECT_GT(cdf.size(), 8u);
   for (std::size_t i = 1; i < cdf.size(); ++i) EXPECT_GT(cdf[i].x, cdf[i - 1].x);
+}
+
+// An area of -1 or less once made the convergence test divide by zero or a negative number, so such
+// an interval counted as converged at once: -5 sqrt(x) came out as one leaf of area -3.19.
+TEST(Integration, NegativeAreasRefineLikeTheirMirrorImage) {
+  std::vector<CdfEntry> down;
+  std::vector<CdfEntry> up;
+  const Function negative([](double x) { return -5.0 * std::sqrt(x); }, 0.5, false);
+  const Function positive([](double x) { return 5.0 * std::sqrt(x); }, 0.5, false);
+  const double area = Integration::IntegrateAdaptive(negative, 0.0, 1.0, 0, 30, 1e-12, &down);
+  const double mirror = Integration::IntegrateAdaptive(positive, 0.0, 1.0, 0, 30, 1e-12, &up);
+  EXPECT_EQ(area, -mirror);
+  EXPECT_EQ(down.size(), up.size());
+  EXPECT_GT(down.size(), 300u);
+  // The kink of sqrt at 0 keeps the sum of 300-odd leaves about 1e-10 from the exact value.
+  EXPECT_NEAR(area, -10.0 / 3.0, 1e-10);
 }
 
 TEST(Integration, IntervalTextListsAllNineFields) {
@@ -103,6 +120,24 @@ TEST(Moments, ExponentialDensityIntegratesToOneWithItsMean) {
   double avg = 0.0;
   EXPECT_NEAR(Statistics::CalcDistributionVariance(avg, f, 64, 1e-9, 4, 20), 4.0, 1e-5);
   EXPECT_NEAR(avg, 2.0, 1e-6);
+}
+
+// Knock-on of the sign fault above: the mean integrand x f(x) of a density far left of 0 has areas
+// below -1, so its variance came out as 4.87 for a mean of -100 and 91.2 for -1000.
+TEST(Moments, VarianceDoesNotDependOnWhichSideOfZeroTheDensityLies) {
+  auto variance = [](double mean, double& avg) {
+    return Statistics::CalcDistributionVariance(avg, NormalFunction(mean, 4.0), 64, 1e-9, 4, 22);
+  };
+  for (double mean : {1000.0, 100.0, 3.0}) {
+    double left = 0.0;
+    double right = 0.0;
+    const double leftVariance = variance(-mean, left);
+    const double rightVariance = variance(mean, right);
+    EXPECT_NEAR(left, -right, 1e-12 * mean) << mean;
+    EXPECT_NEAR(leftVariance, rightVariance, 1e-9) << mean;
+    // The variance is the difference of two integrals near mean^2, so its error grows with mean^2.
+    EXPECT_NEAR(leftVariance, 4.0, 1e-9 * (mean * mean + 16.0)) << mean;
+  }
 }
 
 TEST(Moments, GammaFunctionMatchesKnownValues) {
