@@ -145,18 +145,25 @@ void Statistics::SampleProbabilityDensityAmounts(double& xMin, double& xMax, dou
                                                  const IDistribution& dist, Rand64& random, std::int64_t sampleCount) {
   xMin = std::numeric_limits<double>::max();
   xMax = -std::numeric_limits<double>::max();
+  // The draws cannot be replayed for a second pass, so the spread is accumulated with Welford's
+  // running mean: the mean of squares minus the squared mean cancels catastrophically once the mean
+  // is large against the spread (N(1e8, 1) came out at -836). The mean itself stays the plain sum
+  // over the count, the same figure CalcSampledAverage gives for the same draws.
   double sum = 0.0;
-  double squares = 0.0;
+  double runningMean = 0.0;
+  double squaredDeviations = 0.0;
   for (std::int64_t i = 0; i < sampleCount; ++i) {
     const double v = dist.Sample(random);
     xMin = std::min(xMin, v);
     xMax = std::max(xMax, v);
     sum += v;
-    squares += v * v;
+    const double delta = v - runningMean;
+    runningMean += delta / static_cast<double>(i + 1);
+    squaredDeviations += delta * (v - runningMean);
   }
   const double n = static_cast<double>(sampleCount);
   xAverage = sum / n;
-  xVariance = squares / n - xAverage * xAverage;
+  xVariance = squaredDeviations / n;
 }
 
 void Statistics::SampleProbabilityDensityAmounts(double& xAverage, double& xVariance, const IDistribution& dist,

@@ -56,7 +56,9 @@ class Statistics {
   // Throws std::out_of_range when that range does not lie inside samples.
   static void SampleProbabilityDensityAmounts(float& xAverage, float& xVariance, std::span<const float> samples,
                                               int offset, int count);
-  // Smallest, largest, mean and population variance of sampleCount draws.
+  // Smallest, largest, mean and population variance of sampleCount draws. Unlike the float overload
+  // above, the variance is accumulated in a numerically stable way (Welford), so a mean far larger
+  // than the spread does not swamp it.
   static void SampleProbabilityDensityAmounts(double& xMin, double& xMax, double& xAverage, double& xVariance,
                                               const IDistribution& dist, Rand64& random, std::int64_t sampleCount);
   static void SampleProbabilityDensityAmounts(double& xAverage, double& xVariance, const IDistribution& dist,

@@ -122,5 +122,30 @@ TEST(Distribution, SampledMomentsMatchTheDensity) {
   }
 }
 
+// A mean far above the spread: the mean of squares minus the squared mean gave -836 for N(1e8, 1)
+// and 0.855 for N(1e6, 1). The reference is a two-pass variance over the very same draws.
+TEST(Distribution, SampledVarianceSurvivesALargeMean) {
+  constexpr int kDraws = 1000000;
+  for (double mean : {1e8, 1e6, 0.0}) {
+    const NormalDistribution dist(mean, 1.0);
+    Rand64 random(20240611);
+    double average = 0.0;
+    double variance = 0.0;
+    Statistics::SampleProbabilityDensityAmounts(average, variance, dist, random, kDraws);
+
+    Rand64 replay(20240611);
+    std::vector<double> draws(kDraws);
+    double sum = 0.0;
+    for (double& d : draws) sum += d = dist.Sample(replay);
+    const double twoPassMean = sum / kDraws;
+    double squares = 0.0;
+    for (double d : draws) squares += (d - twoPassMean) * (d - twoPassMean);
+    EXPECT_EQ(average, twoPassMean) << mean;
+    // Draws near 1e8 are themselves spaced 1.5e-8 apart; both ways agree to about that.
+    EXPECT_NEAR(variance, squares / kDraws, 1e-8) << mean;
+    EXPECT_NEAR(variance, 1.0, 0.01) << mean;
+  }
+}
+
 }  // namespace
 }  // namespace Dovra::Statistics
