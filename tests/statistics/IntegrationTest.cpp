@@ -3,6 +3,7 @@
 #include "statistics/ExponentialFunction.h"
 #include "statistics/Function.h"
 #include "statistics/NormalFunction.h"
+#include "statistics/NumberText.h"
 #include "statistics/Statistics.h"
 #include "statistics/StatisticsError.h"
 
@@ -149,6 +150,44 @@ TEST(Moments, GammaFunctionMatchesKnownValues) {
                         {0.1, 9.513507698668732}, {7.3, 1271.4236336639085}};
   for (const auto& c : cases) {
     EXPECT_NEAR(Statistics::GammaFunction(c.x, 64, 1e-9, 4, 20) / c.gamma, 1.0, 1e-6) << "x=" << c.x;
+  }
+}
+
+// Gamma is finite up to 171.6, but the integrand t^(s-1) e^-t, as a product, turned into inf * 0 once
+// the domain search passed t = 745: x = 101.5 and above threw a NaN error.
+TEST(Moments, GammaFunctionReachesTheEndOfTheDoubles) {
+  for (double x : {100.0, 101.5, 150.0, 171.0, 171.6}) {
+    EXPECT_NEAR(Statistics::GammaFunction(x, 64, 1e-9, 4, 22) / std::tgamma(x), 1.0, 1e-9) << "x=" << x;
+  }
+  EXPECT_EQ(Statistics::GammaFunction(172.0, 64, 1e-9, 4, 22), std::numeric_limits<double>::infinity());
+  for (double x : {7.3, 172.0, 200.0, 1000.0, 1e5}) {
+    EXPECT_NEAR(Statistics::LogGammaFunction(x, 64, 1e-9, 4, 22), std::lgamma(x), 1e-9 * std::fabs(std::lgamma(x)) + 1e-9)
+        << "x=" << x;
+  }
+}
+
+// Below -1 the old single step left a singular integrand and no error: Gamma(-1.5) came out as
+// -1.52e7 (true +2.363), Gamma(-0.9) as -108.8 (true -10.57) and the pole Gamma(-1) as -736.
+TEST(Moments, GammaFunctionOfNegativeArgumentsFollowsTheRecurrence) {
+  // Each value rests on Gamma of the first step above 1, which lies in (1, 2]; there the integrand's
+  // kink at t = 0 limits the integration to about 1e-7 (s = 1.1) .. 1e-9 (s = 1.5).
+  for (double x : {-1.5, -0.9, -0.5, -2.5, -10.3, -99.9, -170.5}) {
+    EXPECT_NEAR(Statistics::GammaFunction(x, 64, 1e-9, 4, 22) / std::tgamma(x), 1.0, 1e-6) << "x=" << x;
+    EXPECT_NEAR(Statistics::LogGammaFunction(x, 64, 1e-9, 4, 22), std::lgamma(x), 1e-6) << "x=" << x;
+  }
+  // Far left Gamma is below the smallest double, with the sign of its stretch between the poles.
+  EXPECT_EQ(Statistics::GammaFunction(-250.5, 64, 1e-9, 4, 22), 0.0);
+  EXPECT_TRUE(std::signbit(Statistics::GammaFunction(-250.5, 64, 1e-9, 4, 22)));
+  EXPECT_FALSE(std::signbit(Statistics::GammaFunction(-251.5, 64, 1e-9, 4, 22)));
+
+  for (double pole : {0.0, -1.0, -2.0, -50.0, -1e300}) {
+    try {
+      Statistics::GammaFunction(pole, 64, 1e-9, 4, 22);
+      ADD_FAILURE() << "no error at " << pole;
+    } catch (const StatisticsError& e) {
+      EXPECT_EQ(std::string(e.what()), "GammaFunction(" + FormatNumber(pole) + ") is a pole");
+    }
+    EXPECT_THROW(Statistics::LogGammaFunction(pole, 64, 1e-9, 4, 22), StatisticsError);
   }
 }
 
