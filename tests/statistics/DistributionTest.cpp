@@ -74,6 +74,43 @@ TEST(Distribution, TableOfANormalDensityRunsFromItsDomainStartToOne) {
   EXPECT_TRUE(log.Contains(engine::LogType::Info, "Distribution N=" + std::to_string(d.Cdf().size()) + " ["));
 }
 
+// The table once began at the end of the first leaf, so every draw below that leaf's share came out
+// as RangeMin exactly: InvFunc(0.03) of an exponential density of mean 2 gave 1e-9, not 0.0609, and
+// at epsilon 1e-6 23 % of all draws sat on the range's minimum.
+TEST(Distribution, DrawsInTheFirstLeafInterpolateFromTheRangeStart) {
+  const auto exponential = std::make_shared<ExponentialFunction>(2.0);
+  auto quantile = [](double y) { return -2.0 * std::log1p(-y); };
+  const Distribution d(exponential, kDomainIterations, 1e-9, kMinIterations, kMaxIterations);
+  const auto& cdf = d.Cdf();
+  ASSERT_GE(cdf.size(), 3u);
+  EXPECT_EQ(cdf[0].x, d.RangeMin());
+  EXPECT_EQ(cdf[0].cdf, 0.0);
+  EXPECT_EQ(d.InvFunc(0.0), d.RangeMin());
+  EXPECT_DOUBLE_EQ(d.InvFunc(cdf[1].cdf), cdf[1].x);
+  // Linear interpolation of x(y) = -2 ln(1 - y) over a leaf of height h errs by up to
+  // h^2 / 8 * max x''(y), x'' = 2 / (1 - y)^2: about 1.2e-3 for the first leaf, as for its neighbours.
+  const double h = cdf[1].cdf;
+  const double bound = h * h / 8.0 * 2.0 / ((1.0 - h) * (1.0 - h));
+  ASSERT_GT(cdf[1].cdf, 0.03);
+  EXPECT_NEAR(d.InvFunc(0.03), quantile(0.03), bound);
+  EXPECT_GT(d.InvFunc(0.03), 0.05);
+
+  const Distribution coarse(exponential, kDomainIterations, 1e-6, kMinIterations, kMaxIterations);
+  const double firstShare = coarse.Cdf()[1].cdf;
+  ASSERT_GT(firstShare, 0.2);
+  Rand64 random(777);
+  constexpr int kDraws = 100000;
+  int atMinimum = 0;
+  int inFirstLeaf = 0;
+  for (int i = 0; i < kDraws; ++i) {
+    const double x = coarse.Sample(random);
+    atMinimum += x == coarse.RangeMin() ? 1 : 0;
+    inFirstLeaf += x < coarse.Cdf()[1].x ? 1 : 0;
+  }
+  EXPECT_EQ(atMinimum, 0);
+  EXPECT_NEAR(static_cast<double>(inFirstLeaf) / kDraws, firstShare, 4.0 * std::sqrt(firstShare / kDraws));
+}
+
 // Draws of every sampler, for a fixed seed, have the mean and variance of the density they model.
 TEST(Distribution, SampledMomentsMatchTheDensity) {
   struct Case {
