@@ -111,6 +111,41 @@ TEST(Distribution, DrawsInTheFirstLeafInterpolateFromTheRangeStart) {
   EXPECT_NEAR(static_cast<double>(inFirstLeaf) / kDraws, firstShare, 4.0 * std::sqrt(firstShare / kDraws));
 }
 
+// The regularised lower incomplete gamma function P(k, x), by its power series.
+double LowerIncompleteGamma(double k, double x) {
+  double term = 1.0 / k;
+  double sum = term;
+  for (int n = 1; n < 10000 && term > sum * 1e-17; ++n) sum += term *= x / (k + n);
+  return std::exp(k * std::log(x) - x - std::lgamma(k)) * sum;
+}
+
+// A gamma density of shape below 1 is unbounded at 0. Sampled at the clamped end, shape 0.5 (mean 2,
+// variance 8) integrated to 1.024 and its table put 2.57 % of the mass below 1.7e-5, where the true
+// share is 0.23 %.
+TEST(Distribution, GammaDensityOfSmallShapeHasItsExactCumulativeTable) {
+  struct Case {
+    double mean;
+    double variance;
+    double tolerance;  // of the integral and of every table entry
+  };
+  for (const Case& c : {Case{2.0, 8.0, 1e-7}, Case{0.2, 0.4, 1e-6}}) {
+    const auto gamma =
+        std::make_shared<GammaFunction>(c.mean, c.variance, kDomainIterations, kEpsilon, kMinIterations, kMaxIterations);
+    const double k = gamma->K();
+    const double theta = gamma->Theta();
+    EXPECT_NEAR(Statistics::IntegrateDistribution(*gamma, kDomainIterations, kEpsilon, kMinIterations, kMaxIterations),
+                1.0, c.tolerance)
+        << "k=" << k;
+    const Distribution d(gamma, kDomainIterations, kEpsilon, kMinIterations, kMaxIterations);
+    const auto& cdf = d.Cdf();
+    ASSERT_GE(cdf.size(), 3u);
+    EXPECT_LT(cdf[1].x, 1e-4) << "k=" << k;
+    for (std::size_t i = 1; i < cdf.size(); ++i) {
+      ASSERT_NEAR(cdf[i].cdf, LowerIncompleteGamma(k, cdf[i].x / theta), c.tolerance) << "k=" << k << " x=" << cdf[i].x;
+    }
+  }
+}
+
 // Draws of every sampler, for a fixed seed, have the mean and variance of the density they model.
 TEST(Distribution, SampledMomentsMatchTheDensity) {
   struct Case {

@@ -67,6 +67,40 @@ TEST(Integration, NegativeAreasRefineLikeTheirMirrorImage) {
   EXPECT_NEAR(area, -10.0 / 3.0, 1e-10);
 }
 
+// A positive domain is clamped at epsilon; a density unbounded at 0 used to be sampled there by
+// Simpson's rule (x^-0.5 e^-x integrated to 1.814 instead of sqrt(pi)).
+TEST(Integration, PowerLawSingularityAtTheClampedEndIsIntegrated) {
+  struct Case {
+    double power;
+    double tolerance;  // relative
+  };
+  // Gamma(p + 1) is the integral of x^p e^-x. For p = -0.99 four fifths of it lie below the clamp.
+  for (const Case& c : {Case{-0.5, 1e-7}, Case{-0.1, 1e-7}, Case{-0.9, 1e-5}, Case{-0.99, 1e-4}}) {
+    const Function f([p = c.power](double x) { return std::pow(x, p) * std::exp(-x); }, 1.0, true);
+    EXPECT_NEAR(Statistics::IntegrateDistribution(f, 64, 1e-9, 4, 22) / std::tgamma(c.power + 1.0), 1.0, c.tolerance)
+        << "x^" << c.power;
+  }
+  for (double power : {-1.0, -1.5}) {
+    const Function f([power](double x) { return std::pow(x, power) * std::exp(-x); }, 1.0, true);
+    try {
+      Statistics::IntegrateDistribution(f, 64, 1e-9, 4, 22);
+      ADD_FAILURE() << "no error for x^" << power;
+    } catch (const StatisticsError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("func is not integrable at 0: it grows like x^" +
+                                                FormatNumber(power).substr(0, 3),
+                                            0),
+                0u)
+          << e.what();
+    }
+  }
+  // Only a positive domain's clamped end is taken for a possible singularity: on an open domain the
+  // same function and range keep Simpson's rule, which samples the huge value at the start.
+  const Function open([](double x) { return 1.0 / std::sqrt(x); }, 1.0, false);
+  const Function positive([](double x) { return 1.0 / std::sqrt(x); }, 1.0, true);
+  EXPECT_NEAR(Integration::IntegrateAdaptive(positive, 1e-9, 1.0, 4, 22, 1e-9), 2.0, 1e-7);
+  EXPECT_GT(Integration::IntegrateAdaptive(open, 1e-9, 1.0, 4, 22, 1e-9), 2.0005);
+}
+
 TEST(Integration, IntervalTextListsAllNineFields) {
   Integration::Interval i{0.0, 0.5, 1.0, 1.0, 2.0, 3.0, 2.0, 1, 2};
   EXPECT_EQ(i.ToString(), "Interval(0,0.5,1) y(1,2,3) area=2 left=1 right=2");
