@@ -122,7 +122,8 @@ def gauge(owner):
               "checkPointRoot": {"ref": "Gauge/Bar/CheckPoints"}, "checkPointTemplate": CHECK_POINT,
               "coinTemplate": FLYING_COIN, "duration": 1.2}
     fields.update({k: v for k, v in owners.items() if v})
-    bar = node("Bar", rect((0.5, 0), (0.5, 0), (0, 56), (840, 64)), image("gauge_back", sliced=True),
+    # Narrower than its backdrop, so that the labels of the marks at both ends stay on it.
+    bar = node("Bar", rect((0.5, 0), (0.5, 0), (0, 56), (780, 64)), image("gauge_back", sliced=True),
                children=[node("Fill", rect((0, 0), (0, 0.5), (0, 0), (0, 0), anchor_max=(0, 1)),
                               image("gauge_fill", sliced=True)),
                          node("CheckPoints", stretch())])
