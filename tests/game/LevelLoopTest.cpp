@@ -197,6 +197,22 @@ TEST_F(LevelLoopTest, TheViewCountsCoinsAndShowsTheCoinsEarnedAtTheEnd) {
   EXPECT_EQ(view->CoinCount() + view->coinGetUiAnimation->CoinsInFlight(), 1 + main->calcGetCoins(1.0f));
 }
 
+TEST_F(LevelLoopTest, APaidFailureShowsItsCoinsAndAnUnpaidOneDoesNot) {
+  for (const char* coin : {"5", "4"}) {
+    SCOPED_TRACE(coin);
+    StartGame({{"SimpleUi", "0"}, {"Coin", coin}, {"Breakable", "2"}, {"SkinOpenLevel", "0"}}, 7);
+    auto* view = dynamic_cast<MainUIView*>(placed->MainView());
+    ASSERT_NE(view, nullptr);
+    placed->GetPlayer()->Warp(engine::Vector3(0, 0, 50));
+    placed->GetPlayer()->GetComponent<TestMan>()->BrokenCount = 7;
+    RunFrames(3);
+    ASSERT_TRUE(placed->Failed());
+    EXPECT_EQ(view->levelEvalStars->gameObject()->ActiveInHierarchy(), std::string(coin) == "5");
+    EXPECT_TRUE(view->coinGetUiAnimation->Coins().empty());
+    scene.Clear();
+  }
+}
+
 TEST_F(LevelLoopTest, AMissingViewTemplateIsLoggedAndTheLevelStillPlays) {
   engine::Assets::SetRoot(JETFLIGHT_TEST_ASSETS);  // no UIViews/ there
   StartGame({{"SimpleUi", "0"}, {"Coin", "6"}}, 4);
