@@ -2,6 +2,10 @@
 //   platform_child settings-die DB      sets "flushed"=1 and flushes, sets "unflushed"=2, then dies
 //                                       without closing (as a crash would)
 //   platform_child background-exit DIR  queues background writes and returns from main at once
+//   platform_child settings-open DB     opens the settings; exits 10 if they are persistent, 11 if in
+//                                       memory (and dies after 20 s if the open hangs)
+//   platform_child settings-no-files DB the same with no file handle left to open anything with
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -19,6 +23,17 @@ int main(int argc, char** argv) {
     if (!settings->Flush()) return 3;
     settings->SetInt("unflushed", 2);
     ::_exit(0);
+  }
+  if (std::strcmp(argv[1], "settings-open") == 0 || std::strcmp(argv[1], "settings-no-files") == 0) {
+    ::alarm(20);
+    if (std::strcmp(argv[1], "settings-no-files") == 0) {
+      int lowestFree = ::dup(0);
+      ::close(lowestFree);
+      rlimit limit{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
+      if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return 3;
+    }
+    auto settings = engine::Settings::Open(arg);
+    return settings->IsPersistent() ? 10 : 11;
   }
   if (std::strcmp(argv[1], "background-exit") == 0) {
     for (int i = 0; i < 20; ++i) {
