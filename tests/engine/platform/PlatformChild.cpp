@@ -5,6 +5,7 @@
 //   platform_child settings-open DB     opens the settings; exits 10 if they are persistent, 11 if in
 //                                       memory (and dies after 20 s if the open hangs)
 //   platform_child settings-no-files DB the same with no file handle left to open anything with
+//   platform_child atomic-write FILE    writes FILE atomically (a kill point may end it part way)
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     auto settings = engine::Settings::Open(arg);
     return settings->IsPersistent() ? 10 : 11;
   }
+  if (std::strcmp(argv[1], "atomic-write") == 0) return engine::FileSystem::WriteTextAtomic(arg, "text") ? 0 : 1;
   if (std::strcmp(argv[1], "background-exit") == 0) {
     for (int i = 0; i < 20; ++i) {
       engine::FileSystem::WriteTextInBackground(engine::FileSystem::Join(arg, "last.json"), std::to_string(i));
