@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include "engine/core/Log.h"
+#include "services/AbTests.h"
 
 #include <CLI/CLI.hpp>
 
@@ -64,12 +65,13 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
       })
       ->type_name("LEVEL");
   app.add_option("--log-file", o.logFile, "Also append the log to FILE")->type_name("FILE");
-  app.add_option("--ab", o.abOverrides, "Force an A/B test's value for this run (repeatable), e.g. --ab Control=3")
+  app.add_option("--ab", o.abOverrides, "Force an A/B test's value for this run (repeatable), e.g. --ab Control3=5")
       ->type_name("PREFIX=VALUE")
       ->take_all()
       ->check([](const std::string& v) {
-        auto eq = v.find('=');
-        return eq != std::string::npos && eq > 0 ? std::string() : "must look like Prefix=value";
+        std::string prefix, value;
+        if (!AbTests::ParseOverride(v, prefix, value)) return std::string("must look like Prefix=value");
+        return AbTests::CheckOverride(prefix, value);
       });
   app.add_option("--width", o.width, "Window width in points")->check(CLI::Range(64, 16384));
   app.add_option("--height", o.height, "Window height in points")->check(CLI::Range(64, 16384));

@@ -260,7 +260,7 @@ engine::Routine Main::CoCleared(float /*progress*/, int32_t coinsCount) {
   const bool isGetCoin = ClearedPaysCoins(abTests, levelIndex);
   // The main view's coin animation (PlayCoinGetUiAnimation) plays here once the views exist.
   co_await engine::WaitForSeconds(3);
-  if (cpiTestKit) cpiTestKit->OnLevelEnd(levelIndex + 1 == static_cast<int32_t>(levelNames.size()));
+  if (cpiTestKit) cpiTestKit->OnLevelEnd(JustLooped(levelIndex, static_cast<int32_t>(levelNames.size())));
   systemService->OnLevelEnd(longLevelSequence, true);
   IncrementLevelIndex(+1);
   if (isGetCoin) {
@@ -297,6 +297,12 @@ Main::FailDecision Main::DecideFailed(const AbTests& t, bool longSequence, int32
 bool Main::ClearedPaysCoins(const AbTests& t, int32_t levelIndex) {
   const int simpleUi = t.SimpleUiVersion();
   return t.CoinVersion() > 3 && levelIndex >= t.SkinOpenLevel() && !(simpleUi >= 1 && simpleUi <= 3);
+}
+
+bool Main::JustLooped(int32_t levelIndex, int32_t levelCount) {
+  // The index keeps growing over the passes through the table, so the end of a pass is every
+  // multiple of the count, not only the first.
+  return levelCount > 0 && levelIndex >= 0 && (static_cast<int64_t>(levelIndex) + 1) % levelCount == 0;
 }
 
 int32_t Main::calcGetCoins(float progress) const {

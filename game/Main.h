@@ -167,6 +167,8 @@ class Main : public engine::Component, public IMain {
   // The name at `index` of a sequence that repeats without end (a negative index counts back
   // from the end).
   static const std::string& LevelNameAt(const std::vector<std::string>& names, int32_t index);
+  // Whether the level at `levelIndex` is the last of a pass through a table of `levelCount` levels.
+  static bool JustLooped(int32_t levelIndex, int32_t levelCount);
   // The coins a run that ended at `progress` earns.
   int32_t calcGetCoins(float progress) const;
   // Adds to the active sequence's index, within [0, the largest 32-bit index] (the sequence repeats

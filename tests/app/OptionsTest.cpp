@@ -20,7 +20,7 @@ Parsed Parse(std::vector<std::string> args) {
 
 TEST(Options, ReadsEveryOption) {
   auto p = Parse({"--headless", "--frames", "100", "--fixed-dt", "0.02", "--data-dir", "/tmp/x", "--seed", "7",
-                  "--log-level", "warning", "--ab", "Control=3", "--ab", "Coin=5", "--quit-after-levels", "3",
+                  "--log-level", "warning", "--ab", "Control3=3", "--ab", "Coin=5", "--quit-after-levels", "3",
                   "--report", "/tmp/r.json"});
   ASSERT_FALSE(p.status);
   EXPECT_TRUE(p.options.headless);
@@ -29,7 +29,7 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(p.options.dataDir, "/tmp/x");
   EXPECT_EQ(p.options.seed, 7u);
   EXPECT_EQ(p.options.logLevel, "warning");
-  EXPECT_EQ(p.options.abOverrides, (std::vector<std::string>{"Control=3", "Coin=5"}));
+  EXPECT_EQ(p.options.abOverrides, (std::vector<std::string>{"Control3=3", "Coin=5"}));
   EXPECT_EQ(p.options.quitAfterLevels, 3);
   EXPECT_EQ(p.options.reportFile, "/tmp/r.json");
 }
@@ -46,6 +46,10 @@ TEST(Options, BadInputExitsWithStatusTwoAndSaysWhy) {
       {{"--log-level", "chatty"}, "info, warning, error or exception"},
       {{"--seed"}, "--seed"},
       {{"--ab", "Control"}, "Prefix=value"},
+      // A typo must not pass silently, nor a value a number test cannot read.
+      {{"--ab", "Coins=4"}, "no A/B test \"Coins\""},
+      {{"--ab", "Coin=abc"}, "whole number"},
+      {{"--ab", "Coin=4.5"}, "whole number"},
       {{"--quit-after-levels", "-1"}, "--quit-after-levels"},
       // A run that silently became real-time, or would never end.
       {{"--fixed-dt", "nan"}, "--fixed-dt"},
@@ -63,6 +67,14 @@ TEST(Options, BadInputExitsWithStatusTwoAndSaysWhy) {
     EXPECT_TRUE(p.isError);
     EXPECT_NE(p.output.find(c.mentions), std::string::npos) << p.output;
   }
+}
+
+// Values outside a test's own groups are what forcing is for; text tests take any text; a test that
+// nothing reads may be forced (the game warns when it reads the values).
+TEST(Options, ForcedValuesOutsideATestsGroupsAreAccepted) {
+  auto p = Parse({"--ab", "Coin=2", "--ab", "Control3=-1", "--ab", "SkinTable=Mine", "--ab", "Camera=1"});
+  ASSERT_FALSE(p.status) << p.output;
+  EXPECT_EQ(p.options.abOverrides.size(), 4u);
 }
 
 TEST(Options, HelpExitsWithZero) {

@@ -157,6 +157,7 @@ TEST_F(AbTestsTest, AForcedValueWinsForOneRunAndLeavesTheStoredGroupsAlone) {
     tests.SetOverride("InterstitialLevel", "oops");
     tests.SetOverride("PressStart", "0");
     tests.SetOverride("NoSuchTest", "1");
+    tests.SetOverride("Camera", "2");  // registered, but the camera reads "Camera3"
   });
   EXPECT_EQ(t.CoinVersion(), 5);
   EXPECT_EQ(t.SkinTableName(), "11");
@@ -165,7 +166,24 @@ TEST_F(AbTestsTest, AForcedValueWinsForOneRunAndLeavesTheStoredGroupsAlone) {
   EXPECT_EQ(t.SimpleUiVersion(), 4);
   EXPECT_EQ(stored, copy);
   EXPECT_TRUE(log.Contains(LogType::Warning, "NoSuchTest"));
+  EXPECT_TRUE(log.Contains(LogType::Warning, "nothing in this build reads the test \"Camera\""));
+  EXPECT_EQ(t.CameraVersion(), 1);
   EXPECT_TRUE(log.Contains(LogType::Info, "\"Coin\" forced to \"5\""));
+}
+
+TEST(AbTestsOverride, CheckRefusesUnknownTestsAndNumbersThatAreNot) {
+  struct Case {
+    const char* prefix;
+    const char* value;
+    bool refused;
+  } cases[] = {
+      {"Coin", "6", false},       {"Coin", "99", false},       {"Coin", " +4 ", false},
+      {"Coin", "abc", true},      {"Coin", "", true},          {"Coin", "4.5", true},
+      {"Coins", "4", true},       {"coin", "4", true},         {"SkinTable", "anything", false},
+      {"Camera", "1", false},     {"Control", "7", false},     {"InterstitialLevel", "x", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(!AbTests::CheckOverride(c.prefix, c.value).empty(), c.refused) << c.prefix << "=" << c.value;
 }
 
 TEST(AbTestsOverride, ParsesPrefixEqualsValue) {
