@@ -141,9 +141,8 @@ UserData UserData::FromStored(std::string_view text, std::vector<std::string>* p
   std::vector<std::string> found;
   bool any = engine::json::FromJsonSalvaging(text, data, found);
   if (!found.empty()) {
-    std::string list;
-    for (const auto& p : found) list += (list.empty() ? "" : "; ") + p;
-    engine::Log::Exception(fmt::format("UserData: the stored record cannot be read whole ({}); {}. Text: {}", list,
+    engine::Log::Exception(fmt::format("UserData: the stored record cannot be read whole ({}); {}. Text: {}",
+                                       engine::json::JoinProblems(found),
                                        any ? "kept what could be read" : "starting afresh", text));
   }
   if (problems) *problems = std::move(found);

@@ -75,10 +75,8 @@ void SystemService::ManualStart(CpiTestKit* cpiTestKit, const AbTestEntries& abT
       saveData = std::move(loaded);
     }
     if (!problems.empty()) {
-      std::string list;
-      for (const auto& p : problems) list += (list.empty() ? "" : "; ") + p;
       std::string kept = KeepUnreadableCopy("SaveData", text);
-      Log::Exception("SystemService: the stored SaveData cannot be read whole (" + list + "); " +
+      Log::Exception("SystemService: the stored SaveData cannot be read whole (" + engine::json::JoinProblems(problems) + "); " +
                      (haveRecord ? "kept what could be read" : "a new one is made") + "; the text is kept under " + kept);
     }
   }

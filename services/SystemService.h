@@ -164,9 +164,8 @@ T SystemService::LoadUserData() {
   std::vector<std::string> problems;
   const bool any = engine::json::FromJsonSalvaging(saveData.userData, data, problems);
   if (!problems.empty()) {
-    std::string list;
-    for (const auto& p : problems) list += (list.empty() ? "" : "; ") + p;
-    engine::Log::Exception("SystemService.LoadUserData: " + list + " in " + saveData.userData);
+    engine::Log::Exception("SystemService.LoadUserData: " + engine::json::JoinProblems(problems) + " in " +
+                           saveData.userData);
     KeepUnreadableCopy("userData", saveData.userData);
   }
   return any ? data : T();

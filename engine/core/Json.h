@@ -304,6 +304,13 @@ bool FromJson(std::string_view text, T& record, std::string* error = nullptr) {
   return true;
 }
 
+// The problems of a salvaging read as one text for a log line ("a; b").
+inline std::string JoinProblems(const std::vector<std::string>& problems) {
+  std::string text;
+  for (const auto& p : problems) text += (text.empty() ? "" : "; ") + p;
+  return text;
+}
+
 // Reads what can be read of a stored record (see ReadSalvaging): `problems` lists what was left
 // out, a syntax error included. False when nothing could be read (the text holds no object).
 template <Reflectable T>
