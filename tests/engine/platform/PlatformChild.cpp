@@ -27,14 +27,19 @@ int main(int argc, char** argv) {
   }
   if (std::strcmp(argv[1], "settings-open") == 0 || std::strcmp(argv[1], "settings-no-files") == 0) {
     ::alarm(20);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_NOFILE, &saved);
     if (std::strcmp(argv[1], "settings-no-files") == 0) {
       int lowestFree = ::dup(0);
       ::close(lowestFree);
-      rlimit limit{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
+      rlimit limit{static_cast<rlim_t>(lowestFree), saved.rlim_max};
       if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return 3;
     }
     auto settings = engine::Settings::Open(arg);
-    return settings->IsPersistent() ? 10 : 11;
+    const bool persistent = settings->IsPersistent();
+    settings.reset();
+    ::setrlimit(RLIMIT_NOFILE, &saved);  // the leak checker of sanitizer builds opens files at exit
+    return persistent ? 10 : 11;
   }
   if (std::strcmp(argv[1], "atomic-write") == 0) return engine::FileSystem::WriteTextAtomic(arg, "text") ? 0 : 1;
   if (std::strcmp(argv[1], "background-exit") == 0) {
