@@ -129,14 +129,15 @@ void AdScreenView::BuildFullScreen(Transform* root) {
 
 void AdScreenView::BuildBanner(Transform* root) {
   Scene& s = *scene();
-  bannerRow_ = factory::CreateImage(s, "Banner", root, {0.5f, 0}, {0, 0}, {0, 134}, {0.75f, 0.75f, 0.75f, 0.75f});
+  // 126 units high: clear of the game's bottom buttons, which stand 130 units above the edge.
+  bannerRow_ = factory::CreateImage(s, "Banner", root, {0.5f, 0}, {0, 0}, {0, 126}, {0.75f, 0.75f, 0.75f, 0.75f});
   bannerRow_->rectTransform()->SetAnchors({0, 0}, {1, 0});
   bannerRow_->rectTransform()->SetPivot({0.5f, 0});
   banner_ = bannerRow_->gameObject();
-  Image* strip = ArtImage(s, "Strip", bannerRow_->transform(), {0.5f, 0.5f}, {0, 0}, {960, 118}, "banner", kWhite);
+  Image* strip = ArtImage(s, "Strip", bannerRow_->transform(), {0.5f, 0.5f}, {0, 0}, {960, 110}, "banner", kWhite);
   MakeButton(strip, [this] { sdk_->Screens()->TapBanner(); });
   Transform* t = strip->transform();
-  bannerIcon_ = factory::CreateImage(s, "Icon", t, {0, 0.5f}, {14, 0}, {92, 92}, {0.5f, 0.5f, 0.6f, 1});
+  bannerIcon_ = factory::CreateImage(s, "Icon", t, {0, 0.5f}, {14, 0}, {86, 86}, {0.5f, 0.5f, 0.6f, 1});
   bannerIcon_->rectTransform()->SetPivot({0, 0.5f});
   bannerTitle_ = factory::CreateText(s, "Title", t, {0, 0.5f}, {124, 14}, {480, 56}, "", 40, TextAnchor::MiddleLeft);
   bannerTitle_->rectTransform()->SetPivot({0, 0.5f});
@@ -145,10 +146,10 @@ void AdScreenView::BuildBanner(Transform* root) {
   badge->rectTransform()->SetPivot({0, 0.5f});
   badge->raycastTarget = false;
   factory::CreateText(s, "Label", badge->transform(), {0.5f, 0.5f}, {0, 0}, {64, 36}, "Ad", 24)->color = kInk;
-  Image* install = ArtImage(s, "Install", t, {1, 0.5f}, {-16, 0}, {230, 84}, "install", kInstall);
+  Image* install = ArtImage(s, "Install", t, {1, 0.5f}, {-14, 0}, {230, 80}, "install", kInstall);
   install->rectTransform()->SetPivot({1, 0.5f});
   MakeButton(install, [this] { sdk_->Screens()->TapBanner(); });
-  factory::CreateText(s, "Label", install->transform(), {0.5f, 0.5f}, {0, 0}, {230, 84}, "INSTALL", 36)->color = kWhite;
+  factory::CreateText(s, "Label", install->transform(), {0.5f, 0.5f}, {0, 0}, {230, 80}, "INSTALL", 36)->color = kWhite;
 }
 
 void AdScreenView::ShowFullScreen(const sdk::IAdScreens::FullScreen& ad) {
