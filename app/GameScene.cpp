@@ -50,6 +50,7 @@ engine::GameObject* BuildGameScene(engine::Scene& scene, const AppOptions& optio
       if (AbTests::ParseOverride(text, prefix, value)) overrides.emplace_back(prefix, value);
     }
     main->SetAbTestOverrides(std::move(overrides));
+    if (options.longSequence) main->StartInLongSequence();
   }
   return root;
 }

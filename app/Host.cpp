@@ -1,5 +1,6 @@
 #include "app/Host.h"
 
+#include "app/FrameWatch.h"
 #include "app/GameScene.h"
 #include "app/ProcessClock.h"
 #include "app/RunReport.h"
@@ -67,7 +68,8 @@ bool Host::Setup() {
   Application::SetPersistentDataPath(dataPath);
   settings_ = Settings::Open(FileSystem::Join(dataPath, Settings::kFileName));
   Settings::SetCurrent(settings_.get());
-  if (options_.level) settings_->SetInt(Main::levelIndexKey, *options_.level);
+  if (options_.level)
+    settings_->SetInt(options_.longSequence ? Main::longLevelIndexKey : Main::levelIndexKey, *options_.level);
 
   std::string resources = FindResourceRoot();
   Application::SetDataPath(resources);
@@ -96,6 +98,14 @@ bool Host::Setup() {
   }
   Log::Info("jetflight {}{}: data in {}", Application::Version(), options_.headless ? " (headless)" : "", dataPath);
   if (!BuildGameScene(scene_, options_)) return false;  // logged: there is nothing to play
+  if (FrameWatch::Wanted(options_)) {
+    if (window_) {
+      frameWatch_ = std::make_unique<FrameWatch>(options_, scene_);
+      window_->SetFrameObserver([this](const std::vector<uint8_t>& rgba, int w, int h) { frameWatch_->OnFrame(rgba, w, h); });
+    } else {
+      Log::Warning("--screenshot-every and --frame-stats need a window; nothing is written in a headless run");
+    }
+  }
   if (options_.autopilot) {
     // Added after the window's (or headless) input hook, so its touches land in this frame's input.
     autopilot_ = std::make_unique<Autopilot>();
@@ -159,6 +169,7 @@ void Host::Shutdown() {
   if (shutDown_ || !settings_) return;
   shutDown_ = true;
   if (!options_.reportFile.empty()) WriteReport();
+  if (frameWatch_) frameWatch_->Finish();
   scene_.BroadcastQuit();
   if (window_ && !options_.screenshot.empty()) window_->WriteScreenshot(options_.screenshot);
   scene_.Clear();

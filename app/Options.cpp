@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::string& output,
@@ -42,6 +43,21 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
       ->check(CLI::NonNegativeNumber);
   app.add_option("--level", o.level, "Start at normal level N (0 = the first), saved as the player's level index")
       ->check(CLI::NonNegativeNumber);
+  app.add_flag("--long", o.longSequence, "Play the long-level sequence; --level N then picks long level N");
+  std::string shotSpec;
+  app.add_option("--screenshot-every", shotSpec, "Windowed: write a PNG every SECONDS of game time into DIR (0000.png, ...)")
+      ->type_name("SECONDS:DIR")
+      ->check([](const std::string& v) {
+        const auto colon = v.find(':');
+        if (colon == std::string::npos || colon + 1 == v.size()) return std::string("must look like SECONDS:DIR");
+        char* end = nullptr;
+        const float s = std::strtof(v.c_str(), &end);
+        if (end != v.c_str() + colon || !(s > 0) || !std::isfinite(s)) return std::string("SECONDS must be a positive number");
+        return std::string();
+      });
+  app.add_option("--frame-stats", o.frameStatsFile,
+                 "Windowed: at exit, write per-frame view statistics (horizon, sky, sea, flattest colour) to FILE")
+      ->type_name("FILE");
   app.add_option("--report", o.reportFile, "At exit, write a JSON summary of the run (frames, times, levels) to FILE")
       ->type_name("FILE");
   app.add_option("--screenshot", o.screenshot, "At exit, write the last rendered frame to FILE as a PNG")
@@ -63,6 +79,10 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
     output = err.str() + "Run with --help for the options.\n";
     isError = true;
     return 2;
+  }
+  if (const auto colon = shotSpec.find(':'); colon != std::string::npos) {
+    o.shotInterval = std::strtof(shotSpec.substr(0, colon).c_str(), nullptr);
+    o.shotDir = shotSpec.substr(colon + 1);
   }
   return std::nullopt;
 }

@@ -27,6 +27,11 @@ struct AppOptions {
   // Start the normal level sequence at this index (0 = Level1), stored as the saved level index
   // so the run continues from there as a player's would.
   std::optional<int32_t> level;
+  bool longSequence = false;  // play the long levels (with --level N: the long level index)
+  // Windowed runs: a PNG every `shotInterval` seconds of game time into `shotDir` (contact sheets).
+  float shotInterval = 0;
+  std::string shotDir;
+  std::string frameStatsFile;  // per-frame view statistics (horizon, sky, sea, flat colour), JSON
 };
 
 // Parses the arguments. Returns nullopt to go on running; otherwise the exit status the program

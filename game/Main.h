@@ -107,6 +107,9 @@ class Main : public engine::Component, public IMain {
     abTestOverrides = std::move(overrides);
   }
 
+  // The first level played is from the long sequence (as the long-level button would choose).
+  void StartInLongSequence() { longLevelSequence = true; }
+
   // ---- read-only state for other parts ----
   const AbTests& GetAbTests() const override { return abTests; }
   UserData& GetUserData() { return userData; }
