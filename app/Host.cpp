@@ -81,6 +81,9 @@ bool Host::Setup() {
   Scene::SetActive(&scene_);
   physics_ = std::make_unique<PhysicsWorld>();
   Physics::SetWorld(physics_.get());
+  // Interpolated bodies are shown between steps; the steps themselves see physics poses.
+  loop_.AddHook(FrameLoop::Stage::BeforeFixedSteps, [this] { physics_->RestorePhysicsPoses(); });
+  loop_.AddHook(FrameLoop::Stage::AfterFixedSteps, [this] { physics_->ShowInterpolatedPoses(loop_.StepFraction()); });
   ui::InstallUi(loop_);
   ui::PointerInputSource::SetCurrent(&uiInput_);
 

@@ -57,5 +57,7 @@ void PhysicsCameraController::ManualFixedUpdate(float deltaTime, const engine::V
 
 void PhysicsCameraController::ManualUpdate(float /*deltaTime*/) {
   if (!rigidbody || !mainCamera) return;
-  mainCamera->transform()->SetPositionAndRotation(rigidbody->position(), rigidbody->rotation());
+  // The body's transform: its pose as shown this frame (interpolated between physics steps).
+  const engine::Transform* shown = rigidbody->transform();
+  mainCamera->transform()->SetPositionAndRotation(shown->Position(), shown->Rotation());
 }

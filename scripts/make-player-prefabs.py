@@ -181,7 +181,8 @@ def jetpack():
 def part_object(p):
     name, parent, pivot, shape, dims, centre, mass, colour = p
     comps = [collider(shape, dims, centre),
-             {"type": "Rigidbody", "fields": {"mass": mass, "angularDrag": 0.05, "maxAngularVelocity": 20}},
+             {"type": "Rigidbody", "fields": {"mass": mass, "angularDrag": 0.05, "maxAngularVelocity": 20,
+                                               "interpolation": 1}},
              {"type": "ManPart", "fields": {"rigidbody": {"ref": PATH[name]}, "effectRoot": {"ref": PATH[name]}}}]
     if parent:
         comps.append(joint(name, parent))
