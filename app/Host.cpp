@@ -112,7 +112,9 @@ bool Host::Setup() {
   if (options_.autopilot) {
     // Added after the window's (or headless) input hook, so its touches land in this frame's input.
     autopilot_ = std::make_unique<Autopilot>();
-    loop_.AddHook(FrameLoop::Stage::PollEvents, [this] { autopilot_->Step(scene_, Time::UnscaledDeltaTime()); });
+    loop_.AddHook(FrameLoop::Stage::PollEvents, [this] {
+      autopilot_->Step(scene_, Time::UnscaledDeltaTime(), static_cast<float>(loop_.FixedStepsLastFrame()) * Time::FixedDeltaTime());
+    });
   }
 
   std::signal(SIGINT, OnSignal);

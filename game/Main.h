@@ -78,6 +78,9 @@ class Main : public engine::Component, public IMain {
   float cameraAngle = 15;
   engine::Vector3 failedCameraOffset{0, 8, -14};
   float failedCameraAngle = 30;
+  // The view once the goal is reached: closer in on the man on the pad, from behind and aside.
+  engine::Vector3 clearedCameraOffset{3.5f, 2.5f, -6.5f};
+  float clearedCameraAngle = -6;
 
   template <class V>
   void Reflect(V& v) {
@@ -100,6 +103,8 @@ class Main : public engine::Component, public IMain {
     v("cameraAngle", cameraAngle);
     v("failedCameraOffset", failedCameraOffset);
     v("failedCameraAngle", failedCameraAngle);
+    v("clearedCameraOffset", clearedCameraOffset);
+    v("clearedCameraAngle", clearedCameraAngle);
   }
 
   // Values forced for this run only (the command line's --ab), applied at start-up.
@@ -175,6 +180,9 @@ class Main : public engine::Component, public IMain {
   void IncrementLevelIndex(int32_t additive);
   // The camera's target pose for this physics step; always true.
   bool TryCalcCameraTarget(engine::Vector3& targetPos, engine::Quaternion& targetRot) const;
+  // The camera's pose at level start: `cameraOffset` from the man, pitched by `cameraAngle`
+  // from the line to him, as the target pose would put it, so the first frames do not swing.
+  void StartCameraPose(const engine::Vector3& man, engine::Vector3& position, engine::Quaternion& rotation) const;
   void FixedUpdateCamera(float deltaTime);
 
   // Payout, advance and wait of a failed run.

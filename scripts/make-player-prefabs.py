@@ -12,7 +12,7 @@ import os
 TUNING = {
     "jetPower": 185.0,
     "massMultiply": 1.0,
-    "standupPitchAngle": 5.0,
+    "standupPitchAngle": 0.0,
     "targetRollAngleForControl3": 14.0,
     "pidSettings": {"kp": 16.0, "ki": 0.0, "kd": 0.4},
     "pidSettingsRoll": {"kp": 0.1, "ki": 0.0, "kd": 0.01},
