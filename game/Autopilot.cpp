@@ -12,9 +12,6 @@
 #include "player/Player.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include "engine/core/Time.h"
 
 Autopilot::Command Autopilot::Decide(const Input& in) {
   Command c;
@@ -37,7 +34,7 @@ Autopilot::Command Autopilot::Decide(const Input& in) {
   const float vy = in.velocity.y;
   const float stopHeight = in.position.y + (vy > 0 ? vy * vy / (2 * kGravity) : -vy * vy / (2 * kThrustClimb));
   const float climbNeeded = target.y - stopHeight;
-  c.press = in.pressed ? climbNeeded > -kHeightBand : climbNeeded > kHeightBand;
+  c.press = in.pressed ? climbNeeded > -kReleaseBand : climbNeeded > kHeightBand;
   // On the ground short of the goal (the start pad, a ledge): take off, as a player would.
   if (in.grounded) c.press = true;
 
@@ -51,6 +48,7 @@ Autopilot::Command Autopilot::Decide(const Input& in) {
   if (in.pressed && std::abs(speedError) < kTrimBand) c.pitchTrim = std::clamp(in.pitchTrim + kTrimRate * speedError * in.deltaTime, -kMaxDragY, kMaxDragY);
   // A thumb slides, it does not jump: the lean changes at a bounded rate, and leaning hard
   // forward only tips the man over, so forward lean is limited more than leaning back.
+  // Height before speed: while below where he should be, he leans back in proportion to climb.
   const float climbLean = std::clamp(kClimbLean * (climbNeeded - kHeightBand), 0.0f, kMaxClimbLean);
   const float wantedDragY = std::clamp(c.pitchTrim + kSpeedGain * speedError - climbLean, -kMaxDragY, kMaxLeanDragY);
   const float step = kDragYRate * in.deltaTime;

@@ -54,8 +54,9 @@ class Autopilot {
   static constexpr float kMaxLeanDragY = 0.06f;  // forward lean beyond this tips the man over
   static constexpr float kDragYRate = 0.5f;      // upward drag change per second
   static constexpr float kGravity = 9.81f;
-  static constexpr float kThrustClimb = 3;      // m/s^2 of upward acceleration the jets give, roughly
+  static constexpr float kThrustClimb = 1.5f;      // m/s^2 of upward acceleration the jets give, roughly
   static constexpr float kHeightBand = 0.6f;    // metres of hysteresis on the thrust
+  static constexpr float kReleaseBand = 2.0f;   // metres over the line before letting go: the jets only just carry him
   static constexpr float kSteerOffset = 3;      // metres off the line (with drift) that keep the jets on
   static constexpr float kDriftLead = -0.5f;    // seconds of sideways drift counted ahead
   static constexpr float kSteerClimbLimit = 4;  // metres over the course that end the steering thrust
@@ -66,7 +67,7 @@ class Autopilot {
   static constexpr float kSpeedGain = 0.04f;     // upward drag per m/s too slow
   static constexpr float kTrimRate = 0.005f;     // trim change per second per m/s too slow
   static constexpr float kTrimBand = 4;         // m/s: learn the trim only once near the speed
-  static constexpr float kGoalHeight = 3;        // metres above the pad to aim through the arch
+  static constexpr float kGoalHeight = 5;        // metres above the pad to aim through the arch
   static constexpr float kOffsetGain = 0.02f;    // sideways drag per metre off the course
   static constexpr float kDriftGain = 0.015f;    // sideways drag per m/s drifting off it
   static constexpr float kClimbLean = 0.03f;     // backward drag per metre still to climb

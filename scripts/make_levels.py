@@ -127,6 +127,11 @@ def box_object(name, position, size, material, euler=None, collider=True):
 
 
 # ---- course object templates ----
+# A boost gate's kick: a clear surge (the camera widens with speed) that still leaves the man able
+# to follow the bends after it.
+BOOST_SECONDS, BOOST_POWER = 0.8, 20.0
+
+
 def write_course_templates():
     write("Course/CoinCollect.prefab.json", {"name": "CoinCollect", "components": [{"type": "ParticleSystem", "fields": {
         "looping": False, "duration": 0.2, "emissionRate": 0, "burstCount": 24, "startLifetime": 0.5,
@@ -162,7 +167,7 @@ def write_course_templates():
         "name": "Gate", "tag": "Gate",
         "components": [
             {"type": "BoxCollider", "fields": {"size": v3(6, 6, 1.5), "isTrigger": True}},
-            {"type": "Gate", "fields": {"ring": {"ref": "Ring"}, "type": 1, "parameters": [1.0, 30.0]}}],
+            {"type": "Gate", "fields": {"ring": {"ref": "Ring"}, "type": 1, "parameters": [BOOST_SECONDS, BOOST_POWER]}}],
         "children": [{"name": "Ring", "children": [
             {"name": "Stripes", "euler": v3(90, 0, 0), "components": [{"type": "MeshRenderer", "fields": {
                 "mesh": "Meshes/GateRing", "material": "Materials/GateRing", "castShadows": False}}]},
@@ -247,7 +252,8 @@ def direction_at(points, i):
 
 
 PAD = 10        # start pad side, metres
-WALL_ABOVE = 9  # wall above a gap's upper edge
+WALL_ABOVE = 5  # wall above a gap's upper edge
+GAP_HEADROOM = 4  # a gap is this much taller than wide: a boost gate's kick lifts the man
 
 
 def make_level(name, title, points, gates=(), walls=(), seed=1, sky="SkyDay", light=(40, 60, 0)):
@@ -264,6 +270,11 @@ def make_level(name, title, points, gates=(), walls=(), seed=1, sky="SkyDay", li
          "components": [mesh("Box", "StartPad"), {"type": "BoxCollider", "fields": {"size": v3(1, 1, 1)}}]},
         {"name": "StartIsland", "position": v3(start[0], (start[1] - 2) / 2, start[2]),
          "scale": v3(PAD + 2, max(start[1] - 2, 1) / 2, PAD + 2), "components": [mesh("Cylinder", "Sand"), hull("Cylinder")]},
+        # A white landing ring on the pad, so it reads as a pad and not a flat slab.
+        {"name": "StartMark", "position": v3(start[0], pad_y + 0.51, start[2]), "scale": v3(PAD * 0.7, 0.01, PAD * 0.7),
+         "components": [mesh("Cylinder", "GoalMark")]},
+        {"name": "StartMarkInner", "position": v3(start[0], pad_y + 0.52, start[2]), "scale": v3(PAD * 0.5, 0.01, PAD * 0.5),
+         "components": [mesh("Cylinder", "StartPad")]},
     ]
     # Scenery: rocky islands off both sides of the course, none in its way.
     dense = polyline(points, 6) + list(points)
@@ -315,7 +326,7 @@ def make_level(name, title, points, gates=(), walls=(), seed=1, sky="SkyDay", li
         p = points[index]
         d = direction_at(points, index)
         side = (d[2], 0, -d[0])
-        top = p[1] + gap / 2  # the gap's upper edge, with a band of wall above it in view
+        top = p[1] + gap / 2 + GAP_HEADROOM  # the gap's upper edge, with a band of wall above it in view
         height = top + WALL_ABOVE
         for s in (-1, 1):
             c = add((p[0], height / 2, p[2]), mul(side, s * (gap / 2 + 10)))
@@ -399,9 +410,9 @@ LEVELS = {
     "Levels/Level8": dict(title="Needle's Eye", points=bend((0, 14, 0), [(40, 0, -2), (40, 22, 3), (40, -44, 3), (40, 44, 0), (40, -22, -2), (35, 0, -2)]),
                           gates=(1, 3, 5), walls=((2, 13), (4, 12), (5, 12)), seed=8, sky="SkyEvening"),
     "LongLevels/LongLevel1": dict(title="Island Tour", points=bend((0, 12, 0), [(50, 0, 0), (50, 30, 2), (50, 30, 2), (50, -30, 0), (50, -30, 0), (50, 0, 4), (50, 20, 0), (50, -20, -2), (45, 0, -4)]),
-                                  gates=(2, 4, 6, 8), walls=((3, 18), (7, 16)), seed=11),
-    "LongLevels/LongLevel2": dict(title="Sky Spiral", points=bend((0, 10, 0), [(45, 0, 3), (45, 40, 3), (45, 40, 3), (45, 40, 3), (45, 40, 3), (45, 40, 3), (45, 40, 3), (40, 30, -2)]),
-                                  gates=(1, 3, 5, 7), walls=((2, 18), (6, 15)), seed=12, sky="SkyMint"),
+                                  gates=(2, 4, 6), walls=((3, 18), (7, 16)), seed=11),
+    "LongLevels/LongLevel2": dict(title="Sky Spiral", points=bend((0, 10, 0), [(45, 0, 2), (50, 18, 2), (50, 18, 2), (50, 18, 2), (50, 18, 1), (50, 18, 1), (50, 18, 1), (50, 18, 1), (50, 18, 0), (40, 10, -2)]),
+                                  gates=(1, 4, 7), walls=((2, 18), (6, 16)), seed=12, sky="SkyMint"),
 }
 
 
