@@ -12,6 +12,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libfmt-dev libglm-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   sox libsox-fmt-base
+  imagemagick
 )
 
 missing=()

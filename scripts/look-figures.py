@@ -21,16 +21,18 @@ NORMAL = [f"Level{i}" for i in range(1, 9)]
 LONG = ["LongLevel1", "LongLevel2"]
 
 
-def run(game, name, hz, seed, work, stats):
+def run(game, name, hz, seed, work, stats, ab=()):
     long_level = name in LONG
     index = LONG.index(name) if long_level else NORMAL.index(name)
-    data = os.path.join(work, name + ("-stats" if stats else "-time"))
+    data = os.path.join(work, name + ("-stats" if stats else "-time") + "".join("-" + v for v in ab))
     report = data + ".report.json"
     cmd = [game, "--fixed-dt", f"{1.0 / hz:.6f}", "--seed", str(seed), "--ab", "Coin=4", "--autopilot",
            "--level", str(index), "--quit-after-levels", "1", "--frames", str(int(hz * 200)),
            "--log-level", "error", "--data-dir", data, "--report", report]
     if long_level:
         cmd.append("--long")
+    for value in ab:
+        cmd += ["--ab", value]
     if stats:
         cmd += ["--frame-stats", data + ".frames.json"]
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen")
@@ -52,13 +54,14 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--jobs", type=int, default=6)
     ap.add_argument("--levels", nargs="*", default=NORMAL + LONG)
+    ap.add_argument("--ab", nargs="*", default=[], help="A/B values to force, e.g. Camera3=2")
     ap.add_argument("--time-levels", nargs="*", default=["Level4"],
                     help="levels timed afterwards, one at a time so that the others do not load the machine")
     a = ap.parse_args()
     work = tempfile.mkdtemp(prefix="look-figures-")
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
-        stats = {n: pool.submit(run, a.game, n, a.hz, a.seed, work, True) for n in a.levels}
-    times = {n: run(a.game, n, a.hz, a.seed, work, False) for n in a.time_levels}
+        stats = {n: pool.submit(run, a.game, n, a.hz, a.seed, work, True, a.ab) for n in a.levels}
+    times = {n: run(a.game, n, a.hz, a.seed, work, False, a.ab) for n in a.time_levels}
     print(f"| level | result | time s | horizon on screen | top third sky | sea | worst flat colour | frame ms |")
     print("|---|---|---|---|---|---|---|---|")
     for n in a.levels:
