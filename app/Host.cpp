@@ -4,6 +4,7 @@
 #include "app/GameScene.h"
 #include "app/ProcessClock.h"
 #include "app/RunReport.h"
+#include "app/TapScript.h"
 #include "app/WindowHost.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
@@ -17,8 +18,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/UiDump.h"
 #include "engine/ui/UiTypes.h"
 #include "game/Autopilot.h"
 #include "game/Main.h"
@@ -65,7 +68,19 @@ bool Host::Setup() {
   if (options_.seed) Random::InitState(*options_.seed);
 
   std::string dataPath = ResolvePersistentDataPath(options_.dataDir);
+  std::string why;
+  switch (DataFolderLock::Acquire(dataPath, dataLock_, why)) {
+    case DataFolderLock::Result::Acquired: break;
+    case DataFolderLock::Result::HeldByOther:
+      // Two games on one folder would overwrite each other's progress.
+      Log::Error("jetflight: {}; quitting", why);
+      return false;
+    case DataFolderLock::Result::Unavailable:
+      Log::Warning("jetflight: the data folder cannot be locked ({}); playing on", why);
+      break;
+  }
   Application::SetPersistentDataPath(dataPath);
+  FileSystem::RemoveStaleTemporaryFiles(dataPath);
   settings_ = Settings::Open(FileSystem::Join(dataPath, Settings::kFileName));
   Settings::SetCurrent(settings_.get());
   if (options_.level)
@@ -97,7 +112,13 @@ bool Host::Setup() {
   } else {
     // No window feeds input, but injected input (tests, autopilot) still needs its frames.
     loop_.AddHook(FrameLoop::Stage::PollEvents, [] { Input::BeginFrame(); });
-    if (!options_.screenshot.empty()) Log::Warning("--screenshot needs a window; nothing is written in a headless run");
+    // The interface lays out for the screen a window of the asked size would have.
+    ScreenInfo screen = Application::Screen();
+    screen.width = options_.width;
+    screen.height = options_.height;
+    Application::SetScreen(screen);
+    if (!options_.screenshot.empty() || !options_.screenshotsAt.empty())
+      Log::Warning("--screenshot and --screenshot-at need a window; nothing is written in a headless run");
   }
   Log::Info("jetflight {}{}: data in {}", Application::Version(), options_.headless ? " (headless)" : "", dataPath);
   if (!BuildGameScene(scene_, options_)) return false;  // logged: there is nothing to play
@@ -114,6 +135,13 @@ bool Host::Setup() {
     autopilot_ = std::make_unique<Autopilot>();
     loop_.AddHook(FrameLoop::Stage::PollEvents, [this] {
       autopilot_->Step(scene_, Time::UnscaledDeltaTime(), static_cast<float>(loop_.FixedStepsLastFrame()) * Time::FixedDeltaTime());
+    });
+  }
+  if (!options_.taps.empty()) {
+    tapScript_ = std::make_unique<TapScript>(options_.taps);
+    loop_.AddHook(FrameLoop::Stage::PollEvents, [this] {
+      const ScreenInfo s = Application::Screen();
+      tapScript_->Step(Time::TimeSinceStart(), s.width, s.height);
     });
   }
 
@@ -137,6 +165,7 @@ int Host::Run() {
   started_ = clock::now();
   auto last = clock::now();
   int64_t frames = 0;
+  bool failed = false;
   while (!quitRequested_ && !(window_ && window_->QuitRequested())) {
     auto now = clock::now();
     float measured = std::chrono::duration<float>(now - last).count();
@@ -146,9 +175,15 @@ int Host::Run() {
       engine::Log::Info("jetflight: first frame done {:.3f} s after process start", SecondsSinceProcessStart());
     frames_ = frames;
     if (options_.frames > 0 && frames >= options_.frames) break;
-    if (options_.quitAfterLevels > 0) {
-      if (Main* main = scene_.FindObjectOfType<Main>(true); main && main->CompletedLevelRuns() >= options_.quitAfterLevels)
+    if (options_.quitAfterLevels > 0 || !window_) {
+      Main* main = scene_.FindObjectOfType<Main>(true);
+      if (main && options_.quitAfterLevels > 0 && main->CompletedLevelRuns() >= options_.quitAfterLevels) break;
+      // With a window the player reads the message; a headless run has no one to read it.
+      if (main && !window_ && main->NothingToPlay()) {
+        engine::Log::Error("jetflight: there is nothing to play; quitting");
+        failed = true;
         break;
+      }
     }
     double budget = FrameBudget();
     if (budget > 0) {
@@ -156,27 +191,36 @@ int Host::Run() {
       std::this_thread::sleep_until(end);
     }
   }
-  Shutdown();
-  return 0;
+  if (!Shutdown()) failed = true;
+  return failed ? 1 : 0;
 }
 
-void Host::WriteReport() {
+bool Host::WriteReport() {
   RunReport report;
   report.frames = frames_;
   report.gameSeconds = engine::Time::TimeSinceStart();
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
   if (Main* main = scene_.FindObjectOfType<Main>(true)) report.levels = main->LevelResults();
-  if (!engine::FileSystem::WriteTextAtomic(options_.reportFile, report.ToJson()))
-    engine::Log::Error("jetflight: cannot write the run report to {}", options_.reportFile);
+  if (engine::FileSystem::WriteTextAtomic(options_.reportFile, report.ToJson())) return true;
+  engine::Log::Error("jetflight: cannot write the run report to {} (the reason is above)", options_.reportFile);
+  return false;
 }
 
-void Host::Shutdown() {
-  if (shutDown_ || !settings_) return;
+bool Host::Shutdown() {
+  if (shutDown_ || !settings_) return true;
   shutDown_ = true;
-  if (!options_.reportFile.empty()) WriteReport();
-  if (frameWatch_) frameWatch_->Finish();
+  bool written = true;
+  if (!options_.reportFile.empty()) written &= WriteReport();
+  if (!options_.uiDump.empty() && !engine::FileSystem::WriteTextAtomic(options_.uiDump, engine::ui::DumpInterfaceJson())) {
+    engine::Log::Error("jetflight: cannot write the interface dump to {} (the reason is above)", options_.uiDump);
+    written = false;
+  }
+  if (frameWatch_) written &= frameWatch_->Finish();
   scene_.BroadcastQuit();
-  if (window_ && !options_.screenshot.empty()) window_->WriteScreenshot(options_.screenshot);
+  if (window_ && !options_.screenshot.empty() && !window_->WriteScreenshot(options_.screenshot)) {
+    engine::Log::Error("jetflight: cannot write the screenshot to {} (the reason is above)", options_.screenshot);
+    written = false;
+  }
   scene_.Clear();
   engine::Physics::SetWorld(nullptr);
   physics_.reset();
@@ -189,6 +233,8 @@ void Host::Shutdown() {
   settings_->Flush();
   engine::Settings::SetCurrent(nullptr);
   settings_.reset();
+  dataLock_.reset();
   engine::Log::Info("jetflight: quit");
   engine::Log::SetFile("");
+  return written;
 }

@@ -5,17 +5,92 @@
 
 #include <CLI/CLI.hpp>
 
+#include <fmt/format.h>
+
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
+
+namespace {
+
+// The seconds before the first ':' of `text`, and the rest after it.
+std::string SplitSeconds(const std::string& text, double& seconds, std::string& rest) {
+  const auto colon = text.find(':');
+  if (colon == std::string::npos || colon == 0) return "must start with SECONDS:";
+  const std::string head = text.substr(0, colon);
+  char* end = nullptr;
+  seconds = std::strtod(head.c_str(), &end);
+  if (end != head.c_str() + head.size() || !std::isfinite(seconds) || seconds < 0)
+    return "SECONDS must be a number of seconds, 0 or more";
+  rest = text.substr(colon + 1);
+  return {};
+}
+
+bool ReadFraction(const std::string& text, float& value) {
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !(v >= 0 && v <= 1)) return false;
+  value = static_cast<float>(v);
+  return true;
+}
+
+// The whole text is one integer inside [lowest, highest]. CLI11's own conversion lets values
+// beyond 64 bits through, so integers are checked on their text first.
+CLI::Validator IntegerIn(int64_t lowest, int64_t highest) {
+  return CLI::Validator(
+      [lowest, highest](const std::string& text) {
+        int64_t value = 0;
+        auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (r.ec != std::errc() || r.ptr != text.data() + text.size() || value < lowest || value > highest)
+          return "must be a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest);
+        return std::string();
+      },
+      "");
+}
+
+// A finite number inside [lowest, highest]: "nan" compares false with every bound and would pass a
+// range check.
+CLI::Validator FiniteIn(double lowest, double highest) {
+  return CLI::Validator(
+      [lowest, highest](const std::string& text) {
+        char* end = nullptr;
+        double value = std::strtod(text.c_str(), &end);
+        if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) || value < lowest ||
+            value > highest)
+          return fmt::format("must be a number from {} to {}", lowest, highest);
+        return std::string();
+      },
+      "");
+}
+
+}  // namespace
+
+std::string ParseTimedTap(const std::string& text, TimedTap& tap) {
+  std::string rest;
+  if (auto error = SplitSeconds(text, tap.seconds, rest); !error.empty()) return error;
+  const auto comma = rest.find(',');
+  if (comma == std::string::npos || !ReadFraction(rest.substr(0, comma), tap.x) ||
+      !ReadFraction(rest.substr(comma + 1), tap.y))
+    return "X,Y must be two fractions of the screen from 0 to 1";
+  return {};
+}
+
+std::string ParseTimedScreenshot(const std::string& text, TimedScreenshot& shot) {
+  if (auto error = SplitSeconds(text, shot.seconds, shot.file); !error.empty()) return error;
+  if (shot.file.empty()) return "FILE is missing";
+  return {};
+}
 
 std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::string& output,
                                 bool& isError) {
   CLI::App app{"jetflight: steer a ragdoll man through a course on a jetpack", args.empty() ? "jetflight" : args[0]};
   app.add_flag("--headless", o.headless, "Run without a window, GL context or audio device");
-  app.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
+  constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
+  app.add_option("--frames", o.frames, "Quit after N frames")->check(IntegerIn(0, kMax64));
   app.add_option("--fixed-dt", o.fixedDt, "Make every frame last exactly SECONDS of game time (deterministic runs)")
-      ->check(CLI::Range(0.0001f, 1.0f))
+      ->check(FiniteIn(0.0001, 1.0))
       ->type_name("SECONDS");
   app.add_option("--data-dir", o.dataDir, "Keep saved data in DIR instead of the user's data folder")
       ->type_name("DIR");
@@ -40,10 +115,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
   app.add_flag("--fullscreen", o.fullscreen, "Fill the screen (desktop resolution)");
   app.add_flag("--autopilot", o.autopilot, "Fly the man by synthesised touches along the course to the goal");
   app.add_option("--quit-after-levels", o.quitAfterLevels, "Quit once N levels have been played to their end")
-      ->check(CLI::NonNegativeNumber);
+      ->check(IntegerIn(0, kMax64));
   app.add_option("--level", o.level, "Start at normal level N (0 = the first), saved as the player's level index")
-      ->check(CLI::NonNegativeNumber);
-  app.add_flag("--long", o.longSequence, "Play the long-level sequence; --level N then picks long level N");
+      ->check(IntegerIn(0, std::numeric_limits<int32_t>::max()));
   std::string shotSpec;
   app.add_option("--screenshot-every", shotSpec, "Windowed: write a PNG every SECONDS of game time into DIR (0000.png, ...)")
       ->type_name("SECONDS:DIR")
@@ -61,6 +135,24 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
   app.add_option("--report", o.reportFile, "At exit, write a JSON summary of the run (frames, times, levels) to FILE")
       ->type_name("FILE");
   app.add_option("--screenshot", o.screenshot, "At exit, write the last rendered frame to FILE as a PNG")
+      ->type_name("FILE");
+  app.add_flag("--long", o.longSequence, "Start in the long-level sequence, as its button does (--level N: long level N)");
+  std::vector<std::string> taps, shots;
+  app.add_option("--tap", taps, "At game time SECONDS, tap at X,Y (fractions of the screen, y from the top); repeatable")
+      ->type_name("SECONDS:X,Y")
+      ->take_all()
+      ->check([](const std::string& v) {
+        TimedTap t;
+        return ParseTimedTap(v, t);
+      });
+  app.add_option("--screenshot-at", shots, "Write the frame shown when game time reaches SECONDS to FILE; repeatable")
+      ->type_name("SECONDS:FILE")
+      ->take_all()
+      ->check([](const std::string& v) {
+        TimedScreenshot t;
+        return ParseTimedScreenshot(v, t);
+      });
+  app.add_option("--ui-dump", o.uiDump, "At exit, write the interface as it stands (objects, rects, texts) to FILE as JSON")
       ->type_name("FILE");
 
   std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
@@ -84,5 +176,7 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
     o.shotInterval = std::strtof(shotSpec.substr(0, colon).c_str(), nullptr);
     o.shotDir = shotSpec.substr(colon + 1);
   }
+  for (const auto& text : taps) ParseTimedTap(text, o.taps.emplace_back());
+  for (const auto& text : shots) ParseTimedScreenshot(text, o.screenshotsAt.emplace_back());
   return std::nullopt;
 }

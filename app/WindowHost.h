@@ -5,6 +5,7 @@
 //
 // Hooks into the frame loop: PollEvents (input frame start, SDL events) and Render (draw, swap).
 
+#include "app/Options.h"
 #include "engine/render/RenderStats.h"
 #include "engine/runtime/FrameLoop.h"
 
@@ -13,7 +14,6 @@
 #include <string>
 #include <vector>
 
-struct AppOptions;
 struct SDL_Window;
 
 class WindowHost {
@@ -41,6 +41,8 @@ class WindowHost {
   void PollEvents();
   void Render();
   void UpdateScreenFacts();
+  // --screenshot-at: the shots whose time this frame has reached.
+  void WriteDueScreenshots(int width, int height);
 
   engine::FrameLoop& loop_;
   SDL_Window* window_ = nullptr;
@@ -50,6 +52,7 @@ class WindowHost {
   int pollHook_ = 0, renderHook_ = 0;
   bool keepFrames_ = false;
   FrameObserver frameObserver_;
+  std::vector<TimedScreenshot> pendingShots_;  // in time order
   std::vector<uint8_t> lastFrame_;
   int lastFrameW_ = 0, lastFrameH_ = 0;
   bool ok_ = false;

@@ -51,6 +51,14 @@ TEST(Options, BadInputExitsWithStatusTwoAndSaysWhy) {
       {{"--ab", "Coin=abc"}, "whole number"},
       {{"--ab", "Coin=4.5"}, "whole number"},
       {{"--quit-after-levels", "-1"}, "--quit-after-levels"},
+      // A run that silently became real-time, or would never end.
+      {{"--fixed-dt", "nan"}, "--fixed-dt"},
+      {{"--fixed-dt", "inf"}, "--fixed-dt"},
+      {{"--frames", "99999999999999999999"}, "--frames"},
+      {{"--frames", "9223372036854775808"}, "--frames"},
+      {{"--frames", "1e9"}, "--frames"},
+      {{"--quit-after-levels", "18446744073709551616"}, "--quit-after-levels"},
+      {{"--level", "2147483648"}, "--level"},
   };
   for (const auto& c : cases) {
     auto p = Parse(c.args);
@@ -67,6 +75,37 @@ TEST(Options, ForcedValuesOutsideATestsGroupsAreAccepted) {
   auto p = Parse({"--ab", "Coin=2", "--ab", "Control3=-1", "--ab", "SkinTable=Mine", "--ab", "Camera=1"});
   ASSERT_FALSE(p.status) << p.output;
   EXPECT_EQ(p.options.abOverrides.size(), 4u);
+}
+
+TEST(Options, InterfaceTestingOptions) {
+  auto p = Parse({"--tap", "1.5:0.25,0.9", "--tap", "0:1,0", "--screenshot-at", "2:a.png", "--screenshot-at",
+                  "0.5:dir/b:c.png", "--ui-dump", "ui.json", "--long"});
+  ASSERT_FALSE(p.status) << p.output;
+  EXPECT_EQ(p.options.taps, (std::vector<TimedTap>{{1.5, 0.25f, 0.9f}, {0, 1, 0}}));
+  EXPECT_EQ(p.options.screenshotsAt, (std::vector<TimedScreenshot>{{2, "a.png"}, {0.5, "dir/b:c.png"}}));
+  EXPECT_EQ(p.options.uiDump, "ui.json");
+  EXPECT_TRUE(p.options.longSequence);
+  EXPECT_FALSE(Parse({}).options.longSequence);
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* mentions;
+  } bad[] = {
+      {{"--tap", "1:0.5"}, "X,Y"},
+      {{"--tap", "1:0.5,1.5"}, "X,Y"},
+      {{"--tap", "1:-0.1,0.5"}, "X,Y"},
+      {{"--tap", "0.5,0.5"}, "SECONDS:"},
+      {{"--tap", "-1:0.5,0.5"}, "SECONDS"},
+      {{"--tap", "soon:0.5,0.5"}, "SECONDS"},
+      {{"--screenshot-at", "2:"}, "FILE"},
+      {{"--screenshot-at", "a.png"}, "SECONDS:"},
+  };
+  for (const auto& c : bad) {
+    auto b = Parse(c.args);
+    ASSERT_TRUE(b.status) << c.args[1];
+    EXPECT_EQ(*b.status, 2);
+    EXPECT_NE(b.output.find(c.mentions), std::string::npos) << b.output;
+  }
 }
 
 TEST(Options, HelpExitsWithZero) {
