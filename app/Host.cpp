@@ -1,5 +1,6 @@
 #include "app/Host.h"
 
+#include "app/FrameWatch.h"
 #include "app/GameScene.h"
 #include "app/ProcessClock.h"
 #include "app/RunReport.h"
@@ -85,7 +86,8 @@ bool Host::Setup() {
   FileSystem::RemoveStaleTemporaryFiles(dataPath);
   settings_ = Settings::Open(FileSystem::Join(dataPath, Settings::kFileName));
   Settings::SetCurrent(settings_.get());
-  if (options_.level) settings_->SetInt(Main::levelIndexKey, *options_.level);
+  if (options_.level)
+    settings_->SetInt(options_.longSequence ? Main::longLevelIndexKey : Main::levelIndexKey, *options_.level);
 
   std::string resources = FindResourceRoot();
   Application::SetDataPath(resources);
@@ -97,6 +99,9 @@ bool Host::Setup() {
   Scene::SetActive(&scene_);
   physics_ = std::make_unique<PhysicsWorld>();
   Physics::SetWorld(physics_.get());
+  // Interpolated bodies are shown between steps; the steps themselves see physics poses.
+  loop_.AddHook(FrameLoop::Stage::BeforeFixedSteps, [this] { physics_->RestorePhysicsPoses(); });
+  loop_.AddHook(FrameLoop::Stage::AfterFixedSteps, [this] { physics_->ShowInterpolatedPoses(loop_.StepFraction()); });
   ui::InstallUi(loop_);
   ui::PointerInputSource::SetCurrent(&uiInput_);
 
@@ -125,10 +130,20 @@ bool Host::Setup() {
   if (!BuildGameScene(scene_, options_)) return false;  // logged: there is nothing to play
   // The stand-in's advertisements are drawn over everything; headless runs only keep their timing.
   if (window_) ui::AdScreenView::Create(scene_);
+  if (FrameWatch::Wanted(options_)) {
+    if (window_) {
+      frameWatch_ = std::make_unique<FrameWatch>(options_, scene_);
+      window_->SetFrameObserver([this](const std::vector<uint8_t>& rgba, int w, int h) { frameWatch_->OnFrame(rgba, w, h); });
+    } else {
+      Log::Warning("--screenshot-every and --frame-stats need a window; nothing is written in a headless run");
+    }
+  }
   if (options_.autopilot) {
     // Added after the window's (or headless) input hook, so its touches land in this frame's input.
     autopilot_ = std::make_unique<Autopilot>();
-    loop_.AddHook(FrameLoop::Stage::PollEvents, [this] { autopilot_->Step(scene_, Time::UnscaledDeltaTime()); });
+    loop_.AddHook(FrameLoop::Stage::PollEvents, [this] {
+      autopilot_->Step(scene_, Time::UnscaledDeltaTime(), static_cast<float>(loop_.FixedStepsLastFrame()) * Time::FixedDeltaTime());
+    });
   }
   if (!options_.taps.empty()) {
     tapScript_ = std::make_unique<TapScript>(options_.taps);
@@ -208,6 +223,7 @@ bool Host::Shutdown() {
     engine::Log::Error("jetflight: cannot write the interface dump to {} (the reason is above)", options_.uiDump);
     written = false;
   }
+  if (frameWatch_) written &= frameWatch_->Finish();
   scene_.BroadcastQuit();
   if (window_ && !options_.screenshot.empty() && !window_->WriteScreenshot(options_.screenshot)) {
     engine::Log::Error("jetflight: cannot write the screenshot to {} (the reason is above)", options_.screenshot);

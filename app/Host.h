@@ -16,6 +16,7 @@
 
 class WindowHost;
 class Autopilot;
+class FrameWatch;
 class TapScript;
 namespace engine {
 class PhysicsWorld;
@@ -57,6 +58,7 @@ class Host {
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   engine::FrameLoop loop_;
   std::unique_ptr<WindowHost> window_;  // null when headless
+  std::unique_ptr<FrameWatch> frameWatch_;  // --screenshot-every, --frame-stats
   bool shutDown_ = false;
   static inline std::atomic<bool> quitRequested_{false};
 };

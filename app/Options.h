@@ -41,13 +41,17 @@ struct AppOptions {
   // Start the normal level sequence at this index (0 = Level1), stored as the saved level index
   // so the run continues from there as a player's would.
   std::optional<int32_t> level;
-  bool longSequence = false;  // start in the long-level sequence
+  bool longSequence = false;  // start in the long-level sequence (with --level N: long level N)
   // Interface testing: taps, screenshots at given game times, and the interface as JSON at exit.
   std::vector<TimedTap> taps;
   std::vector<TimedScreenshot> screenshotsAt;
   std::string uiDump;
   // How the desktop advertisement stand-in answers: "fill", "nofill" or "hang".
   std::string ads = "fill";
+  // Windowed runs: a PNG every `shotInterval` seconds of game time into `shotDir` (contact sheets).
+  float shotInterval = 0;
+  std::string shotDir;
+  std::string frameStatsFile;  // per-frame view statistics (horizon, sky, sea, flat colour), JSON
 };
 
 // "SECONDS:X,Y" and "SECONDS:FILE"; empty on success, else why the text is refused.

@@ -163,8 +163,9 @@ bool Main::TryCalcCameraTarget(engine::Vector3& targetPos, engine::Quaternion& t
   const GhostData* ghost = player->RecordingGhostData();
   const bool broke = ghost && ghost->BreakInfo.has_value();
   const bool normal = !level->Failed() || (broke && abTests.ObstacleBreakVersion() >= 2);
-  const engine::Vector3 offset = normal ? cameraOffset : failedCameraOffset;
-  const float angle = normal ? cameraAngle : failedCameraAngle;
+  const bool cleared = level->Cleared();
+  const engine::Vector3 offset = cleared ? clearedCameraOffset : normal ? cameraOffset : failedCameraOffset;
+  const float angle = cleared ? clearedCameraAngle : normal ? cameraAngle : failedCameraAngle;
 
   const engine::Vector3 axis = engine::Normalize(engine::Cross(engine::kUp, h));
   const engine::Quaternion tilt =
@@ -174,6 +175,14 @@ bool Main::TryCalcCameraTarget(engine::Vector3& targetPos, engine::Quaternion& t
   targetPos = p + (course * offset) * (broke ? 3.0f : 1.0f);
   targetRot = tilt * look;
   return true;
+}
+
+void Main::StartCameraPose(const engine::Vector3& man, engine::Vector3& position, engine::Quaternion& rotation) const {
+  position = man + cameraOffset;
+  const engine::Vector3 d = engine::Normalize(man - position);
+  const engine::Quaternion look =
+      engine::Dot(d, d) > 0 ? engine::LookRotation(d, engine::kUp) : engine::Quaternion(1, 0, 0, 0);
+  rotation = engine::AngleAxis(cameraAngle, engine::kRight) * look;
 }
 
 void Main::FixedUpdateCamera(float deltaTime) {
@@ -467,7 +476,10 @@ void Main::OnLevelStart() {
     const engine::Vector3 at = player              ? player->Position()
                                : level->playerRoot ? level->playerRoot->Position()
                                                    : level->transform()->Position();
-    physicsCameraController->ManualStart(this, at + cameraOffset, engine::AngleAxis(cameraAngle, engine::kRight));
+    engine::Vector3 position;
+    engine::Quaternion rotation;
+    StartCameraPose(at, position, rotation);
+    physicsCameraController->ManualStart(this, position, rotation);
   }
   if (mainCamera) mainCamera->skyMaterial = level->Skybox() ? level->Skybox() : defaultSkybox;
 }

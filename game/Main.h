@@ -72,6 +72,10 @@ class Main : public engine::Component, public IUiMain {
   float cameraAngle = 15;
   engine::Vector3 failedCameraOffset{0, 8, -14};
   float failedCameraAngle = 30;
+  // The view once the goal is reached: closer in on the man on the pad, from behind and aside,
+  // pitched up so he stands low in the frame (below the result panel) with the sky behind him.
+  engine::Vector3 clearedCameraOffset{3, 2, -6};
+  float clearedCameraAngle = -22;
 
   template <class V>
   void Reflect(V& v) {
@@ -95,6 +99,8 @@ class Main : public engine::Component, public IUiMain {
     v("cameraAngle", cameraAngle);
     v("failedCameraOffset", failedCameraOffset);
     v("failedCameraAngle", failedCameraAngle);
+    v("clearedCameraOffset", clearedCameraOffset);
+    v("clearedCameraAngle", clearedCameraAngle);
   }
 
   // Starts in the long-level sequence (the command line's --long), as its button would.
@@ -178,6 +184,9 @@ class Main : public engine::Component, public IUiMain {
   void IncrementLevelIndex(int32_t additive);
   // The camera's target pose for this physics step; always true.
   bool TryCalcCameraTarget(engine::Vector3& targetPos, engine::Quaternion& targetRot) const;
+  // The camera's pose at level start: `cameraOffset` from the man, pitched by `cameraAngle`
+  // from the line to him, as the target pose would put it, so the first frames do not swing.
+  void StartCameraPose(const engine::Vector3& man, engine::Vector3& position, engine::Quaternion& rotation) const;
   void FixedUpdateCamera(float deltaTime);
 
   // Payout, advance and wait of a failed run.

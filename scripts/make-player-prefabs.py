@@ -12,7 +12,7 @@ import os
 TUNING = {
     "jetPower": 185.0,
     "massMultiply": 1.0,
-    "standupPitchAngle": 5.0,
+    "standupPitchAngle": 0.0,
     "targetRollAngleForControl3": 14.0,
     "pidSettings": {"kp": 16.0, "ki": 0.0, "kd": 0.4},
     "pidSettingsRoll": {"kp": 0.1, "ki": 0.0, "kd": 0.01},
@@ -181,7 +181,8 @@ def jetpack():
 def part_object(p):
     name, parent, pivot, shape, dims, centre, mass, colour = p
     comps = [collider(shape, dims, centre),
-             {"type": "Rigidbody", "fields": {"mass": mass, "angularDrag": 0.05, "maxAngularVelocity": 20}},
+             {"type": "Rigidbody", "fields": {"mass": mass, "angularDrag": 0.05, "maxAngularVelocity": 20,
+                                               "interpolation": 1}},
              {"type": "ManPart", "fields": {"rigidbody": {"ref": PATH[name]}, "effectRoot": {"ref": PATH[name]}}}]
     if parent:
         comps.append(joint(name, parent))
