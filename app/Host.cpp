@@ -95,7 +95,10 @@ bool Host::Setup() {
     if (!options_.screenshot.empty()) Log::Warning("--screenshot needs a window; nothing is written in a headless run");
   }
   Log::Info("jetflight {}{}: data in {}", Application::Version(), options_.headless ? " (headless)" : "", dataPath);
-  if (!BuildGameScene(scene_, options_)) return false;  // logged: there is nothing to play
+  engine::GameObject* root = BuildGameScene(scene_, options_);
+  if (!root) return false;  // logged: there is nothing to play
+  // Found once: the game controller lives as long as the scene, and the loop asks it every frame.
+  main_ = root->GetComponentInChildren<Main>(true);
   if (options_.autopilot) {
     // Added after the window's (or headless) input hook, so its touches land in this frame's input.
     autopilot_ = std::make_unique<Autopilot>();
@@ -132,8 +135,7 @@ int Host::Run() {
     frames_ = frames;
     if (options_.frames > 0 && frames >= options_.frames) break;
     if (options_.quitAfterLevels > 0) {
-      if (Main* main = scene_.FindObjectOfType<Main>(true); main && main->CompletedLevelRuns() >= options_.quitAfterLevels)
-        break;
+      if (main_ && main_->CompletedLevelRuns() >= options_.quitAfterLevels) break;
     }
     double budget = FrameBudget();
     if (budget > 0) {
@@ -150,7 +152,7 @@ void Host::WriteReport() {
   report.frames = frames_;
   report.gameSeconds = engine::Time::TimeSinceStart();
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-  if (Main* main = scene_.FindObjectOfType<Main>(true)) report.levels = main->LevelResults();
+  if (main_) report.levels = main_->LevelResults();
   if (!engine::FileSystem::WriteTextAtomic(options_.reportFile, report.ToJson()))
     engine::Log::Error("jetflight: cannot write the run report to {}", options_.reportFile);
 }

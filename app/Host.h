@@ -15,6 +15,7 @@
 
 class WindowHost;
 class Autopilot;
+class Main;
 namespace engine {
 class PhysicsWorld;
 }
@@ -46,6 +47,7 @@ class Host {
   engine::ui::EngineInputSource uiInput_;
   engine::Scene scene_;
   int64_t frames_ = 0;
+  engine::Ref<Main> main_;
   std::unique_ptr<Autopilot> autopilot_;
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   engine::FrameLoop loop_;

@@ -14,11 +14,13 @@
 // control's built-in forward lean, more only tips the man over.
 
 #include "engine/core/Math.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 class Scene;
 }
 class Level;
+class Main;
 class CourseCurve;
 
 class Autopilot {
@@ -81,4 +83,5 @@ class Autopilot {
   float pitchTrim = 0;
   float lastDragY = 0;
   const Level* lastLevel = nullptr;
+  engine::Ref<Main> main;
 };
