@@ -266,14 +266,14 @@ void SystemService::LoadRewarded() {
   // Asks the advertisement service for a rewarded load; without one there is nothing to ask.
 }
 
-void SystemService::Save() {
+void SystemService::Save(engine::Settings::FlushMode mode) {
   if (onceSaveDataReseted) {
     Log::Error("SaveData has been reseted. REBOOT APPLICATION. Save() is ignored.");
     return;
   }
   auto& settings = engine::Settings::Current();
   settings.SetString(saveDataSettingsKey, engine::json::ToJson(saveData));
-  settings.Flush();
+  settings.Flush(mode);
 }
 
 void SystemService::ResetSaveData() {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneJson.h"
@@ -122,7 +123,14 @@ class SystemService : public engine::Component, public IVibrator {
   static int64_t GetDirectoryCreateTimestamp(const std::string& path);
 
  private:
-  void Save();
+  // Every save reaches the settings database at once. The game's data (each coin, payout,
+  // purchase, reward time) is committed without waiting for the disk: it survives a killed app,
+  // and a power cut can take back only what changed since the last durable save, which every
+  // level start makes (with the level index and everything before it), so at worst the coins of
+  // the level being played, together with their collected ids, so those coins are there to be
+  // collected again. The service's own saves (level start, groups, quality, review, vibration)
+  // are durable.
+  void Save(engine::Settings::FlushMode mode = engine::Settings::FlushMode::Durable);
   void InitializeAbTests(const AbTestEntries& entries);
   engine::Routine CoStart(bool firstOpen);
   void OnLogReceived(const std::string& logString, const std::string& stackTrace, engine::LogType type);
@@ -166,7 +174,7 @@ T SystemService::LoadUserData() const {
 template <class T>
 bool SystemService::SaveUserData(const T& data) {
   saveData.userData = engine::json::ToJson(data);
-  Save();
+  Save(engine::Settings::FlushMode::Committed);
   return true;
 }
 

@@ -78,16 +78,26 @@ void Settings::DeleteAll() {
   clearAll_ = true;
 }
 
-bool Settings::Flush() {
+bool Settings::Flush(FlushMode mode) {
   std::lock_guard lock(mutex_);
-  return database_ && FlushLocked();
+  return database_ && FlushLocked(mode);
 }
 
-bool Settings::FlushLocked() {
-  if (dirty_.empty() && !clearAll_) return true;
-  if (!database_->Write(clearAll_, dirty_, values_)) return false;
+bool Settings::FlushLocked(FlushMode mode) {
+  const bool durable = mode == FlushMode::Durable;
+  if (dirty_.empty() && !clearAll_) {
+    if (!durable || !unsynced_) return true;
+    // Nothing new, but earlier commits still wait for the disk: a synced rewrite of one row
+    // takes them along (an empty transaction would write and sync nothing).
+    if (values_.empty())
+      clearAll_ = true;
+    else
+      dirty_.insert(values_.begin()->first);
+  }
+  if (!database_->Write(clearAll_, dirty_, values_, durable)) return false;
   dirty_.clear();
   clearAll_ = false;
+  unsynced_ = !durable;
   return true;
 }
 

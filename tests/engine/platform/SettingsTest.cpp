@@ -56,11 +56,13 @@ TEST_F(SettingsTest, ChangesSurviveCloseAndReopen) {
   EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
-// A process that dies right after Flush (no destructor, no checkpoint) must not lose what it flushed.
+// A process that dies right after Flush (no destructor, no checkpoint) must not lose what it flushed,
+// durably or only committed.
 TEST_F(SettingsTest, FlushedValuesSurviveAProcessThatDies) {
   ASSERT_EQ(test::RunProcess({PLATFORM_CHILD, "settings-die", dbPath}), 0);
   auto s = Reopen();
   EXPECT_EQ(s->GetInt("flushed", -1), 1);
+  EXPECT_EQ(s->GetInt("committed", -1), 3);
   EXPECT_FALSE(s->HasKey("unflushed"));
   EXPECT_EQ(log.Count(LogType::Error), 0);
 }
