@@ -130,6 +130,7 @@ int Host::Run() {
     float measured = std::chrono::duration<float>(now - last).count();
     last = now;
     loop_.RunFrame(measured);
+    frameMs_.push_back(std::chrono::duration<float, std::milli>(clock::now() - now).count());
     if (++frames == 1 && !window_)
       engine::Log::Info("jetflight: first frame done {:.3f} s after process start", SecondsSinceProcessStart());
     frames_ = frames;
@@ -152,6 +153,8 @@ void Host::WriteReport() {
   report.frames = frames_;
   report.gameSeconds = engine::Time::TimeSinceStart();
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  report.physicsStepSeconds = physics_ ? physics_->StepSeconds() : 0;
+  report.frameMs = std::move(frameMs_);
   if (main_) report.levels = main_->LevelResults();
   if (!engine::FileSystem::WriteTextAtomic(options_.reportFile, report.ToJson()))
     engine::Log::Error("jetflight: cannot write the run report to {}", options_.reportFile);

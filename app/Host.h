@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 class WindowHost;
 class Autopilot;
@@ -47,6 +48,7 @@ class Host {
   engine::ui::EngineInputSource uiInput_;
   engine::Scene scene_;
   int64_t frames_ = 0;
+  std::vector<float> frameMs_;  // each frame's work, for the run report
   engine::Ref<Main> main_;
   std::unique_ptr<Autopilot> autopilot_;
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();

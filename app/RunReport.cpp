@@ -2,11 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 std::string RunReport::ToJson() const {
   nlohmann::ordered_json j;
   j["frames"] = frames;
   j["gameSeconds"] = gameSeconds;
   j["wallSeconds"] = wallSeconds;
+  j["physicsStepSeconds"] = physicsStepSeconds;
+  std::vector<float> sorted = frameMs;
+  std::sort(sorted.begin(), sorted.end());
+  auto at = [&](double q) { return sorted.empty() ? 0.0 : sorted[static_cast<size_t>(q * (sorted.size() - 1))]; };
+  j["frameMs"] = {{"median", at(0.5)}, {"p99", at(0.99)}, {"worst", at(1.0)}};
   j["levels"] = nlohmann::ordered_json::array();
   for (const auto& l : levels) {
     nlohmann::ordered_json e;

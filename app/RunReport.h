@@ -1,6 +1,8 @@
 #pragma once
 // The summary of one run of the game that --report writes at exit: how many frames ran, the game
-// and wall seconds they took, and each level played with its outcome.
+// and wall seconds they took, how long the frames' work took (median, 99th percentile, worst, in
+// milliseconds: headless and unpaced that is all game work, level changes included), the seconds
+// spent in the physics engine's own step, and each level played with its outcome.
 
 #include "game/Main.h"
 
@@ -12,9 +14,12 @@ struct RunReport {
   int64_t frames = 0;
   double gameSeconds = 0;
   double wallSeconds = 0;
+  double physicsStepSeconds = 0;
+  std::vector<float> frameMs;  // each frame's work
   std::vector<Main::LevelResult> levels;
 
-  // {"frames":..,"gameSeconds":..,"wallSeconds":..,"levels":[{"name","sequence","result","time","coins"}]}
+  // {"frames":..,"gameSeconds":..,"wallSeconds":..,"physicsStepSeconds":..,
+  //  "frameMs":{"median","p99","worst"},"levels":[{"name","sequence","result","time","coins"}]}
   // with sequence "normal" or "long" and result "cleared", "failed" or "left" (a retry or a move).
   std::string ToJson() const;
 };

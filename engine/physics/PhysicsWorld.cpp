@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace engine {
@@ -560,7 +561,9 @@ void PhysicsWorld::Simulate(float step) {
   s.PushTransforms();
   s.started.clear();
   gStepping = &s;
+  const auto started = std::chrono::steady_clock::now();
   s.world.stepSimulation(step, 0, step);
+  s.stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   gStepping = nullptr;
   s.PullTransforms();
   s.CheckBrokenJoints();
@@ -603,6 +606,7 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
   return (impl_->ignore[a] >> b) & 1u;
 }
 
+double PhysicsWorld::StepSeconds() const { return impl_->stepSeconds; }
 int PhysicsWorld::CollisionObjectCount() const { return impl_->world.getNumCollisionObjects(); }
 int PhysicsWorld::ConstraintCount() const { return impl_->world.getNumConstraints(); }
 btDiscreteDynamicsWorld& PhysicsWorld::Bullet() { return impl_->world; }

@@ -67,6 +67,7 @@ struct PhysicsWorld::Impl {
   bool anyDead = false;
   bool stepping = false;
   float lastStep = 0.02f;
+  double stepSeconds = 0;
 
   // Contacts.
   std::vector<physics::ContactPair> previous, current;
