@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/TriggerDispatcher.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -50,7 +51,7 @@ struct PhysicsWorld::Impl {
 
   PhysicsWorld* owner;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  physics::TriggerDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
