@@ -1,7 +1,8 @@
 #pragma once
 // The summary of one run of the game that --report writes at exit: how many frames ran, the game
-// and wall seconds they took, how long the frames' work took (median, 99th percentile, worst, in
-// milliseconds: headless and unpaced that is all game work, level changes included), the seconds
+// and wall seconds they took, how long the frames' work took (the first frame, which starts the
+// game up, and of the others the median, 99th percentile and worst, in milliseconds: headless and
+// unpaced that is all game work, level changes included), the seconds
 // spent in the physics engine's own step, and each level played with its outcome.
 
 #include "game/Main.h"
@@ -19,7 +20,7 @@ struct RunReport {
   std::vector<Main::LevelResult> levels;
 
   // {"frames":..,"gameSeconds":..,"wallSeconds":..,"physicsStepSeconds":..,
-  //  "frameMs":{"median","p99","worst"},"levels":[{"name","sequence","result","time","coins"}]}
+  //  "firstFrameMs":..,"frameMs":{"median","p99","worst"},"levels":[{"name","sequence","result","time","coins"}]}
   // with sequence "normal" or "long" and result "cleared", "failed" or "left" (a retry or a move).
   std::string ToJson() const;
 };

@@ -11,6 +11,7 @@ TEST(RunReport, ListsEveryLevelWithItsOutcome) {
   r.gameSeconds = 24;
   r.wallSeconds = 1.5;
   r.physicsStepSeconds = 0.75;
+  r.frameMs.push_back(500);  // start-up
   for (int i = 100; i >= 1; --i) r.frameMs.push_back(static_cast<float>(i));
   r.levels = {{"Level1", false, true, false, 7.5f, 10, true},
               {"Level2", false, false, true, 3.25f, 0, false},
@@ -20,6 +21,7 @@ TEST(RunReport, ListsEveryLevelWithItsOutcome) {
   EXPECT_EQ(j["gameSeconds"], 24.0);
   EXPECT_EQ(j["wallSeconds"], 1.5);
   EXPECT_EQ(j["physicsStepSeconds"], 0.75);
+  EXPECT_EQ(j["firstFrameMs"], 500.0);
   EXPECT_EQ(j["frameMs"]["median"], 50.0);
   EXPECT_EQ(j["frameMs"]["p99"], 99.0);
   EXPECT_EQ(j["frameMs"]["worst"], 100.0);
