@@ -121,10 +121,13 @@ std::string GhostFile::Encode(const GhostData& head, const std::vector<Frame>& f
   j["BestZ"] = engine::json::FloatForJson(head.BestZ);
   j["ClearTime"] = engine::json::FloatForJson(head.ClearTime);
   j["Frames"] = frames.size();
-  std::string history;
-  AppendBase64(history, bytes.data(), bytes.size());
-  j["History"] = std::move(history);
-  return engine::json::Dump(j, false);
+  // The base64 text needs no escaping: appended as it is rather than scanned by the JSON writer.
+  std::string text = engine::json::Dump(j, false);
+  text.pop_back();  // the closing brace
+  text += R"(,"History":")";
+  AppendBase64(text, bytes.data(), bytes.size());
+  text += "\"}";
+  return text;
 }
 
 std::shared_ptr<GhostDataJetpack> GhostFile::Decode(std::string_view text, std::string& error) {
