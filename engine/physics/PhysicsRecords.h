@@ -5,6 +5,8 @@
 
 #include "engine/core/Math.h"
 
+#include "engine/physics/PhysicsDispatcher.h"
+
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -28,6 +30,7 @@ struct ColliderRecord {
   Collider* collider = nullptr;  // null once the component left the world
   uint64_t id = 0;               // creation order: orders contact pairs deterministically
   std::unique_ptr<btCollisionShape> shape;
+  ShapeBound bound;  // linked from the shape
   Vector3 shapeScale{1.0f};
   BodyRecord* body = nullptr;  // attached body (also for triggers that ride on a body)
   // Standalone object for static colliders and triggers; parts of a body have none.

@@ -227,6 +227,7 @@ void PhysicsWorld::Impl::BuildColliderShape(ColliderRecord& c) {
   col.center_ = col.Checked(col.center_, Vector3(0.0f), "center");
   Vector3 scale = col.transform()->LossyScale();
   c.shape = c.collider->CreateShape(scale);
+  if (c.shape) PhysicsDispatcher::Describe(*c.shape, c.bound);
   c.shapeScale = scale;
   if (c.object) c.object->setCollisionShape(c.shape.get());
 }

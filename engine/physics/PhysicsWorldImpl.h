@@ -4,7 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/TriggerDispatcher.h"
+#include "engine/physics/PhysicsDispatcher.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -51,7 +51,7 @@ struct PhysicsWorld::Impl {
 
   PhysicsWorld* owner;
   btDefaultCollisionConfiguration config;
-  physics::TriggerDispatcher dispatcher{&config};
+  physics::PhysicsDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};

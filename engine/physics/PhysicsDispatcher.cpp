@@ -1,9 +1,10 @@
-#include "engine/physics/TriggerDispatcher.h"
+#include "engine/physics/PhysicsDispatcher.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
+#include <algorithm>
 #include <new>
 
 namespace engine::physics {
@@ -18,6 +19,37 @@ bool IsTrigger(const btCollisionObjectWrapper* w) {
 // off in the default configuration, so a coin's sphere in a gate's box goes through GJK and EPA.)
 bool CheapPair(int a, int b) {
   return a == b && (a == SPHERE_SHAPE_PROXYTYPE || a == BOX_SHAPE_PROXYTYPE);
+}
+
+// Whether a world point lies inside a box, sphere or capsule (margins included); false for any
+// other shape, which then takes GJK.
+bool Contains(const btCollisionShape* shape, const btTransform& pose, const btVector3& world) {
+  const btVector3 p = pose.invXform(world);
+  switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      return btFabs(p.x()) < h.x() && btFabs(p.y()) < h.y() && btFabs(p.z()) < h.z();
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+      return p.length2() < r * r;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto* capsule = static_cast<const btCapsuleShape*>(shape);
+      const int up = capsule->getUpAxis();
+      btVector3 q = p;
+      q[up] -= btMax(-capsule->getHalfHeight(), btMin(capsule->getHalfHeight(), p[up]));
+      return q.length2() < capsule->getRadius() * capsule->getRadius();
+    }
+    default:
+      return false;
+  }
+}
+
+// The origin of a box, sphere or capsule lies inside it.
+bool OriginInside(const btCollisionShape* shape) {
+  const int type = shape->getShapeType();
+  return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
 }
 
 // Whether GJK produced a separation, and how large.
@@ -48,6 +80,14 @@ class TriggerOverlapAlgorithm final : public btActivatingCollisionAlgorithm {
     resultOut->setPersistentManifold(manifold_);
     auto* a = static_cast<const btConvexShape*>(body0->getCollisionShape());
     auto* b = static_cast<const btConvexShape*>(body1->getCollisionShape());
+    // One shape's origin inside the other: they overlap by at least that shape's own thickness
+    // around it, which GJK would find too (a coin in a gate's box, a limb in a coin).
+    const btTransform& ta = body0->getWorldTransform();
+    const btTransform& tb = body1->getWorldTransform();
+    if ((OriginInside(a) && Contains(b, tb, ta.getOrigin())) || (OriginInside(b) && Contains(a, ta, tb.getOrigin()))) {
+      if (manifold_->getNumContacts() == 0) resultOut->addContactPoint(btVector3(0, 1, 0), tb.getOrigin(), 0);
+      return;
+    }
     btVoronoiSimplexSolver simplex;
     btGjkPairDetector gjk(a, b, &simplex, nullptr);  // no penetration solver: overlap ends GJK
     btGjkPairDetector::ClosestPointInput input;
@@ -77,9 +117,51 @@ class TriggerOverlapAlgorithm final : public btActivatingCollisionAlgorithm {
   btPersistentManifold* manifold_ = nullptr;
 };
 
+// A pair whose narrow phase has run (its manifold exists: creating it later would change the
+// order of the dispatcher's manifolds, and with it the solver's) and holds no point.
+bool RanAndEmpty(btCollisionAlgorithm* algorithm) {
+  if (!algorithm) return false;
+  static btManifoldArray manifolds;  // kept: the steps run on one thread, and it would allocate
+  manifolds.resize(0);
+  algorithm->getAllContactManifolds(manifolds);
+  if (manifolds.size() == 0) return false;
+  for (int i = 0; i < manifolds.size(); ++i)
+    if (manifolds[i]->getNumContacts() > 0) return false;
+  return true;
+}
+
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  auto* ba = static_cast<const ShapeBound*>(a->getCollisionShape()->getUserPointer());
+  auto* bb = static_cast<const ShapeBound*>(b->getCollisionShape()->getUserPointer());
+  if (ba && bb) {
+    const btVector3 ca = a->getWorldTransform() * ba->centre;
+    const btVector3 cb = b->getWorldTransform() * bb->centre;
+    // Either shape's threshold bounds the manifold's, which is the smaller of the two; the
+    // margin covers rounding.
+    const btScalar reach = ba->radius + bb->radius + std::max(ba->breakingThreshold, bb->breakingThreshold);
+    const btScalar limit = reach * btScalar(1.001) + btScalar(1e-3);
+    if ((ca - cb).length2() > limit * limit && RanAndEmpty(pair.m_algorithm)) return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
 
-btCollisionAlgorithm* TriggerDispatcher::findAlgorithm(const btCollisionObjectWrapper* body0,
+PhysicsDispatcher::PhysicsDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+  setNearCallback(&NearCallback);
+}
+
+void PhysicsDispatcher::Describe(btCollisionShape& shape, ShapeBound& bound) {
+  shape.setUserPointer(nullptr);
+  if (!shape.isConvex()) return;
+  shape.getBoundingSphere(bound.centre, bound.radius);  // around the shape's box, margins included
+  bound.breakingThreshold = shape.getContactBreakingThreshold(gContactBreakingThreshold);
+  shape.setUserPointer(&bound);
+}
+
+btCollisionAlgorithm* PhysicsDispatcher::findAlgorithm(const btCollisionObjectWrapper* body0,
                                                        const btCollisionObjectWrapper* body1,
                                                        btPersistentManifold* sharedManifold,
                                                        ebtDispatcherQueryType queryType) {
