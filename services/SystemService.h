@@ -123,14 +123,14 @@ class SystemService : public engine::Component, public IVibrator {
   static int64_t GetDirectoryCreateTimestamp(const std::string& path);
 
  private:
-  // Every save reaches the settings database at once. The game's data (each coin, payout,
-  // purchase, reward time) is committed without waiting for the disk: it survives a killed app,
-  // and a power cut can take back only what changed since the last durable save, which every
-  // level start makes (with the level index and everything before it), so at worst the coins of
-  // the level being played, together with their collected ids, so those coins are there to be
-  // collected again. The service's own saves (level start, groups, quality, review, vibration)
-  // are durable.
-  void Save(engine::Settings::FlushMode mode = engine::Settings::FlushMode::Durable);
+  // Every save reaches the settings database at once and survives a killed app; none waits for
+  // the disk on the main thread. The game's data (each coin, payout, purchase, reward time) is
+  // committed; the service's own saves (level start, groups, quality, review, vibration) are
+  // synced to the disk on a worker thread right after, and every level start makes one, with the
+  // level index and everything before it. So a power cut can take back at most the coins of the
+  // level being played, together with their collected ids, so those coins are there to be
+  // collected again.
+  void Save(engine::Settings::FlushMode mode = engine::Settings::FlushMode::DurableSoon);
   void InitializeAbTests(const AbTestEntries& entries);
   engine::Routine CoStart(bool firstOpen);
   void OnLogReceived(const std::string& logString, const std::string& stackTrace, engine::LogType type);

@@ -1,6 +1,15 @@
 #include "engine/platform/Settings.h"
 
+#include "engine/core/Log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -15,6 +24,62 @@ Settings& Fallback() {
 
 }  // namespace
 
+// Syncs the database's log file on its own thread when asked. Requests that arrive while a sync
+// runs are served by one more sync after it, so every request is covered by a sync that started
+// after it.
+class Settings::LogSyncer {
+ public:
+  explicit LogSyncer(std::string logPath) : path_(std::move(logPath)), thread_([this] { Run(); }) {}
+  ~LogSyncer() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  void Request() {
+    {
+      std::lock_guard lock(mutex_);
+      ++requested_;
+    }
+    wake_.notify_all();
+  }
+  void WaitIdle() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return synced_ >= requested_; });
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || synced_ < requested_; });
+      if (synced_ >= requested_) return;  // stopping with nothing asked
+      const uint64_t serving = requested_;
+      lock.unlock();
+      Sync();
+      lock.lock();
+      synced_ = serving;
+      done_.notify_all();
+    }
+  }
+  void Sync() const {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    // No log file: nothing was committed through one, or it was checkpointed away (synced then).
+    if (fd < 0) return;
+    if (::fdatasync(fd) != 0) Log::Error("Settings: cannot sync {}: {}", path_, std::strerror(errno));
+    ::close(fd);
+  }
+
+  const std::string path_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  uint64_t requested_ = 0, synced_ = 0;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
 Settings::Settings(std::unique_ptr<SettingsDatabase> database) : database_(std::move(database)) {}
 
 Settings::~Settings() {
@@ -22,6 +87,7 @@ Settings::~Settings() {
   current.compare_exchange_strong(self, nullptr);
   std::lock_guard lock(mutex_);
   if (database_) FlushLocked();
+  syncer_.reset();
 }
 
 std::unique_ptr<Settings> Settings::Open(const std::string& dbPath) {
@@ -80,7 +146,20 @@ void Settings::DeleteAll() {
 
 bool Settings::Flush(FlushMode mode) {
   std::lock_guard lock(mutex_);
-  return database_ && FlushLocked(mode);
+  if (!database_) return false;
+  if (mode != FlushMode::DurableSoon) return FlushLocked(mode);
+  if (!FlushLocked(FlushMode::Committed)) return false;
+  if (!syncer_) syncer_ = std::make_unique<LogSyncer>(database_->Path() + "-wal");
+  syncer_->Request();
+  return true;
+}
+
+void Settings::WaitForSync() {
+  std::unique_lock lock(mutex_);
+  if (!syncer_) return;
+  LogSyncer* syncer = syncer_.get();
+  lock.unlock();
+  syncer->WaitIdle();
 }
 
 bool Settings::FlushLocked(FlushMode mode) {
