@@ -131,6 +131,13 @@ int Host::Run() {
     last = now;
     loop_.RunFrame(measured);
     frameMs_.push_back(std::chrono::duration<float, std::milli>(clock::now() - now).count());
+    // A level change spans the frame whose level run ends and the two after it (the next load,
+    // then its first frame of play).
+    if (const int32_t runs = main_ ? main_->CompletedLevelRuns() : 0; runs != levelRunsSeen_) {
+      levelRunsSeen_ = runs;
+      levelChangeUntil_ = frames + 3;
+    }
+    if (frames < levelChangeUntil_ && frames > 0) levelChangeFrames_.push_back(frameMs_.size() - 1);
     if (++frames == 1 && !window_)
       engine::Log::Info("jetflight: first frame done {:.3f} s after process start", SecondsSinceProcessStart());
     frames_ = frames;
@@ -155,6 +162,7 @@ void Host::WriteReport() {
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
   report.physicsStepSeconds = physics_ ? physics_->StepSeconds() : 0;
   report.frameMs = std::move(frameMs_);
+  report.levelChangeFrames = std::move(levelChangeFrames_);
   if (main_) report.levels = main_->LevelResults();
   if (!engine::FileSystem::WriteTextAtomic(options_.reportFile, report.ToJson()))
     engine::Log::Error("jetflight: cannot write the run report to {}", options_.reportFile);

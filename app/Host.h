@@ -49,6 +49,9 @@ class Host {
   engine::Scene scene_;
   int64_t frames_ = 0;
   std::vector<float> frameMs_;  // each frame's work, for the run report
+  std::vector<size_t> levelChangeFrames_;  // indices into frameMs_
+  int32_t levelRunsSeen_ = 0;
+  int64_t levelChangeUntil_ = 0;
   engine::Ref<Main> main_;
   std::unique_ptr<Autopilot> autopilot_;
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();

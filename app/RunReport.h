@@ -17,10 +17,11 @@ struct RunReport {
   double wallSeconds = 0;
   double physicsStepSeconds = 0;
   std::vector<float> frameMs;  // each frame's work
+  std::vector<size_t> levelChangeFrames;  // the frames (indices into frameMs) of level changes
   std::vector<Main::LevelResult> levels;
 
   // {"frames":..,"gameSeconds":..,"wallSeconds":..,"physicsStepSeconds":..,
-  //  "firstFrameMs":..,"frameMs":{"median","p99","worst"},"levels":[{"name","sequence","result","time","coins"}]}
+  //  "firstFrameMs":..,"frameMs":{"median","p99","worst"},"levelChangeMs":{"frames","worst"},"levels":[{"name","sequence","result","time","coins"}]}
   // with sequence "normal" or "long" and result "cleared", "failed" or "left" (a retry or a move).
   std::string ToJson() const;
 };

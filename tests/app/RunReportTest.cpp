@@ -13,6 +13,7 @@ TEST(RunReport, ListsEveryLevelWithItsOutcome) {
   r.physicsStepSeconds = 0.75;
   r.frameMs.push_back(500);  // start-up
   for (int i = 100; i >= 1; --i) r.frameMs.push_back(static_cast<float>(i));
+  r.levelChangeFrames = {30, 31, 32};  // 71, 70 and 69 ms
   r.levels = {{"Level1", false, true, false, 7.5f, 10, true},
               {"Level2", false, false, true, 3.25f, 0, false},
               {"LongLevel1", true, false, false, 1, 0, false}};
@@ -25,6 +26,8 @@ TEST(RunReport, ListsEveryLevelWithItsOutcome) {
   EXPECT_EQ(j["frameMs"]["median"], 50.0);
   EXPECT_EQ(j["frameMs"]["p99"], 99.0);
   EXPECT_EQ(j["frameMs"]["worst"], 100.0);
+  EXPECT_EQ(j["levelChangeMs"]["frames"], 3);
+  EXPECT_EQ(j["levelChangeMs"]["worst"], 71.0);
   ASSERT_EQ(j["levels"].size(), 3u);
   const char* expected[][3] = {{"Level1", "normal", "cleared"}, {"Level2", "normal", "failed"}, {"LongLevel1", "long", "left"}};
   for (size_t i = 0; i < 3; ++i) {
