@@ -49,6 +49,11 @@ struct BodyRecord {
   std::unique_ptr<btCompoundShape> compound;  // used when the body has no or several parts
   std::vector<ColliderRecord*> parts;         // by child index of the compound
   btTransform principal = btTransform::getIdentity();  // centre-of-mass frame in the object's frame
+  btTransform principalInverse = btTransform::getIdentity();  // kept: poses are read back every step
+  void SetPrincipal(const btTransform& t) {
+    principal = t;
+    principalInverse = t.inverse();
+  }
   bool inWorld = false;
   bool dirty = true;
   int depth = 0;  // in the transform hierarchy: parents' poses are written first
