@@ -18,6 +18,7 @@
 #include "services/SystemService.h"
 #include "sound/SoundManager.h"
 #include "ui/JetflightUiTypes.h"
+#include "ui/views/ViewTypes.h"
 
 void RegisterAllTypes() {
   auto& r = engine::ComponentRegistry::Instance();
@@ -26,6 +27,7 @@ void RegisterAllTypes() {
   engine::RegisterPhysicsTypes(r);
   engine::ui::RegisterUiTypes(r);
   RegisterJetflightUiTypes(r);
+  RegisterViewTypes(r);
   RegisterJetflightInputTypes(r);
   Dovra::RegisterSoundTypes(r);
   Dovra::HyperCasual::RegisterAnalyticsTypes(r);
@@ -50,6 +52,7 @@ engine::GameObject* BuildGameScene(engine::Scene& scene, const AppOptions& optio
       if (AbTests::ParseOverride(text, prefix, value)) overrides.emplace_back(prefix, value);
     }
     main->SetAbTestOverrides(std::move(overrides));
+    main->SetStartInLongSequence(options.longSequence);
   }
   return root;
 }

@@ -17,6 +17,7 @@
 class WindowHost;
 class Autopilot;
 class Main;
+class TapScript;
 namespace engine {
 class PhysicsWorld;
 }
@@ -54,6 +55,7 @@ class Host {
   int64_t levelChangeUntil_ = 0;
   engine::Ref<Main> main_;
   std::unique_ptr<Autopilot> autopilot_;
+  std::unique_ptr<TapScript> tapScript_;
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   engine::FrameLoop loop_;
   std::unique_ptr<WindowHost> window_;  // null when headless

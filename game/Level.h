@@ -2,11 +2,14 @@
 // The component at the root of one level's content. The game controller starts it, calls it each
 // frame and each physics step, and reads whether it ended (cleared or failed). It drives the
 // player, the ghosts and every course object in a fixed order, turns the course curve into
-// forward hints for the flight control and the camera, and measures how far the player got.
+// forward hints for the flight control and the camera, and measures how far the player got. At
+// set-up it closes the views of the previous level and opens the main view that SimpleUiVersion
+// chooses (5 or more SimpleMainUIView2, 4 SimpleMainUIView, else MainUIView), which it updates
+// each frame and tells of every coin and of the coins earned at the end. One reference holds that
+// view whichever class it is; without a view (its template missing) the level plays on.
 //
 // Not driven here yet: ghost players (the ghost records are read and handed over, playback is a
-// later piece), the main views and their coin counter, moving and rotating obstacles,
-// breakables and stand-up helpers.
+// later piece), moving and rotating obstacles, breakables and stand-up helpers.
 
 #include "engine/assets/AssetJson.h"
 #include "engine/core/Math.h"
@@ -16,6 +19,7 @@
 #include "game/CourseCurve.h"
 #include "player/CourseHooks.h"
 #include "player/ILevel.h"
+#include "ui/views/MainViewBase.h"
 
 #include <memory>
 #include <optional>
@@ -99,7 +103,11 @@ class Level : public engine::Component, public ILevel {
   float MeasureProgress() const;
   // The progress rule on plain points: start S, target T, player P.
   static float Progress(const engine::Vector3& start, const engine::Vector3& target, const engine::Vector3& player);
-  // A coin was collected: its effect follows the player.
+  // The level's outcome: the open main view shows the coins earned (progress 0..1).
+  void PlayCoinGetUiAnimation(float progress, int32_t coinsCount, bool isLongLevelSequence);
+  // The open main view, or null.
+  MainViewBase* MainView() const { return mainView.Get(); }
+  // A coin was collected: its effect follows the player and the main view counts it.
   void PlayCoinGetEffect(const std::shared_ptr<engine::Template>& effectTemplate) override;
   // The first breakable object of the level with this id breaks; none matches, nothing happens.
   // No course holds breakable objects yet, so nothing breaks.
@@ -137,6 +145,7 @@ class Level : public engine::Component, public ILevel {
   // time (the first sample after the clear, a tenth of a second later), so the file does not wait
   // for the next level load; `final` saves what there is even before that sample.
   void SaveBestRun(bool final);
+  void OpenMainView();
 
   Main* main = nullptr;
   Player* player = nullptr;
@@ -146,6 +155,7 @@ class Level : public engine::Component, public ILevel {
   std::vector<Gate*> gates;
   std::vector<engine::Ref<Coin>> coins;
   std::vector<engine::Ref<engine::Transform>> coinGetEffects;
+  engine::Ref<MainViewBase> mainView;
   bool end = false;
   bool cleared = false;
   bool failed = false;

@@ -52,6 +52,7 @@ void Main::Start() {
   auto& settings = engine::Settings::Current();
   levelIndex = settings.GetInt(levelIndexKey, 0);
   longLevelIndex = settings.GetInt(longLevelIndexKey, 0);
+  if (startInLongSequence) longLevelSequence = true;
 
   userData = systemService->LoadUserData<UserData>();
   userData.Migration(skinTable.get(), [this] { SaveUserData(); });
@@ -221,14 +222,14 @@ engine::Routine Main::CoLevel() {
   coLevelRunning = false;
 }
 
-engine::Routine Main::CoCleared(float /*progress*/, int32_t coinsCount) {
+engine::Routine Main::CoCleared(float progress, int32_t coinsCount) {
   if (levelComplete) levelComplete->Show();
   if (abTests.SoundVersion() > 0)
     if (Dovra::SoundManager* sound = SoundManager()) sound->PlaySe("Goal", 0, false, true, 1, 0, false);
   const bool isGetCoin = ClearedPaysCoins(abTests, levelIndex);
-  // The main view's coin animation (PlayCoinGetUiAnimation) plays here once the views exist.
+  if (isGetCoin) level->PlayCoinGetUiAnimation(progress, coinsCount, longLevelSequence);
   co_await engine::WaitForSeconds(3);
-  if (cpiTestKit) cpiTestKit->OnLevelEnd(levelIndex + 1 == static_cast<int32_t>(levelNames.size()));
+  if (cpiTestKit) cpiTestKit->OnLevelEnd(JustLooped(levelIndex, static_cast<int32_t>(levelNames.size())));
   systemService->OnLevelEnd(longLevelSequence, true);
   IncrementLevelIndex(+1);
   if (isGetCoin) {
@@ -238,10 +239,11 @@ engine::Routine Main::CoCleared(float /*progress*/, int32_t coinsCount) {
   }
 }
 
-engine::Routine Main::CoFailed(float /*progress*/, int32_t coinsCount, bool skipAds) {
+engine::Routine Main::CoFailed(float progress, int32_t coinsCount, bool skipAds) {
   const FailDecision d = DecideFailed(abTests, longLevelSequence, levelIndex);
   // With an interstitial to follow, the fail-text widget shows here once it exists.
   (void)skipAds;
+  if (d.payout) level->PlayCoinGetUiAnimation(progress, coinsCount, longLevelSequence);
   co_await engine::WaitForSeconds(d.wait);
   if (d.payout) {
     userData.AddCoin(coinsCount);
@@ -262,6 +264,12 @@ Main::FailDecision Main::DecideFailed(const AbTests& t, bool longSequence, int32
 bool Main::ClearedPaysCoins(const AbTests& t, int32_t levelIndex) {
   const int simpleUi = t.SimpleUiVersion();
   return t.CoinVersion() > 3 && levelIndex >= t.SkinOpenLevel() && !(simpleUi >= 1 && simpleUi <= 3);
+}
+
+bool Main::JustLooped(int32_t levelIndex, int32_t levelCount) {
+  // The index keeps growing over the passes through the table, so the end of a pass is every
+  // multiple of the count, not only the first.
+  return levelCount > 0 && levelIndex >= 0 && (static_cast<int64_t>(levelIndex) + 1) % levelCount == 0;
 }
 
 int32_t Main::calcGetCoins(float progress) const {
@@ -331,9 +339,13 @@ void Main::LoadLevel() {
   const auto& entries = skinTable ? skinTable->Entries() : std::vector<SkinTable::Entry>{};
   const int32_t firstId = entries.empty() ? 0 : entries.front().PlayerTemplateId();
   if (enableRewardedEffectAtLevelStart && !userData.EnableRewardedEffect()) playerTemplateId = firstId;
+  levelSkin = playerTemplateId;
   auto playerTemplate = skinMasterTable.FindPlayerTemplateById(playerTemplateId);
-  if (!playerTemplate) playerTemplate = skinMasterTable.FindPlayerTemplateById(firstId);
-  if (!playerTemplate) playerTemplate = defaultPlayerTemplate;
+  if (!playerTemplate) playerTemplate = skinMasterTable.FindPlayerTemplateById(levelSkin = firstId);
+  if (!playerTemplate) {
+    playerTemplate = defaultPlayerTemplate;
+    levelSkin = 0;
+  }
   enableRewardedEffectAtLevelStart = userData.EnableRewardedEffect();
 
   level->ManualStart(this, levelName, playerTemplate, &ghostDataList);
@@ -362,6 +374,8 @@ void Main::RecordResult() {
   r.cleared = level->Cleared();
   r.failed = level->Failed();
   r.time = levelTime;
+  r.progress = level->Cleared() ? 1.0f : level->MeasureProgress();
+  r.skin = levelSkin;
   levelResults.push_back(std::move(r));
 }
 

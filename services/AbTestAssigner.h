@@ -1,7 +1,8 @@
 #pragma once
 // Draws an install's A/B groups: for each active test, one of its groups uniformly with the
 // engine's random generator, stored as "<prefix>_<value>" at the test's slot. The system service
-// calls it once per install (and after a debug reset), then marks the groups assigned and saves.
+// draws with it once per install (and after a debug reset), then marks the groups assigned and
+// saves.
 
 #include "services/AbTestEntry.h"
 

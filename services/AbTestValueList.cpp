@@ -122,6 +122,8 @@ bool AbTestValueList::ToBool(std::string_view value, bool defaultValue) {
   return defaultValue;
 }
 
+bool AbTestValueList::TryToInt(std::string_view value, int32_t& out) { return ParseNumber(value, out); }
+
 int32_t AbTestValueList::ToInt(std::string_view value, int32_t defaultValue) {
   int32_t n = 0;
   return ParseNumber(value, n) ? n : defaultValue;

@@ -46,6 +46,8 @@ class AbTestValueList {
   // An empty text gives the default, as does anything that is not a value of the kind.
   static bool ToBool(std::string_view value, bool defaultValue);
   static int32_t ToInt(std::string_view value, int32_t defaultValue);
+  // True, with the number, when the whole text is a 32-bit integer (blanks and a "+" allowed).
+  static bool TryToInt(std::string_view value, int32_t& out);
   static float ToFloat(std::string_view value, float defaultValue);
 
  private:

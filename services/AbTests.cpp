@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <array>
 
 using Dovra::HyperCasual::AbTestSlotName;
@@ -85,63 +86,87 @@ const std::string* AbTests::Forced(std::string_view prefix) const {
   return it == overrides_.end() ? nullptr : &it->second;
 }
 
-void AbTests::ReadString(const AbTestValueList& values, std::string_view prefix, std::string& field) const {
-  const auto* entry = Registered(prefix);
-  if (!entry) return;
-  const auto* forced = Forced(prefix);
-  field = forced ? *forced : values.GetTestGroupStringValue(*entry);
+std::span<const AbTests::FieldReadEntry> AbTests::FieldReads() {
+  static const FieldReadEntry reads[] = {
+      {"LevelTable", &AbTests::levelTableName_, nullptr, std::nullopt},
+      {"LongLevel", &AbTests::longLevelTableName_, nullptr, std::nullopt},
+      {"SkinTable", &AbTests::skinTableName_, nullptr, std::nullopt},
+      {"LevelFailTextTable", &AbTests::levelFailTextTableName_, nullptr, std::nullopt},
+      {"Standup", nullptr, &AbTests::standupVersion_, std::nullopt},
+      {"Control3", nullptr, &AbTests::controlVersion_, std::nullopt},
+      // Its own default rather than its first group's conversion, so that a slot text that is not a
+      // number still leaves two levels before the first interstitial instead of showing one at once.
+      {"InterstitialLevel", nullptr, &AbTests::interstitialLevel_, 2},
+      {"Breakable", nullptr, &AbTests::breakableVersion_, std::nullopt},
+      {"Camera3", nullptr, &AbTests::cameraVersion_, std::nullopt},
+      {"TimerUI", nullptr, &AbTests::timerUIVersion_, std::nullopt},
+      {"Ghost", nullptr, &AbTests::ghostVersion_, std::nullopt},
+      {"LevelCounterUI", nullptr, &AbTests::levelCounterUIVersion_, std::nullopt},
+      {"ObstacleBreak", nullptr, &AbTests::obstacleBreakVersion_, std::nullopt},
+      {"GoalPhysics", nullptr, &AbTests::goalPhysicsVersion_, std::nullopt},
+      {"HardHead", nullptr, &AbTests::hardHeadVersion_, std::nullopt},
+      {"PressStart", nullptr, &AbTests::pressStartVersion_, std::nullopt},
+      {"Sound", nullptr, &AbTests::soundVersion_, std::nullopt},
+      {"InitialBoost", nullptr, &AbTests::initialBoostVersion_, std::nullopt},
+      {"Vibration", nullptr, &AbTests::vibrationVersion_, std::nullopt},
+      {"SkinOpenLevel", nullptr, &AbTests::skinOpenLevel_, std::nullopt},
+      {"Coin", nullptr, &AbTests::coinVersion_, std::nullopt},
+      {"SimpleUi", nullptr, &AbTests::simpleUiVersion_, std::nullopt},
+      {"Reward", nullptr, &AbTests::rewardVersion_, std::nullopt},
+      // Read only when "PressStart" gives 0 (below).
+      {"PressStart2", nullptr, &AbTests::pressStartVersion_, std::nullopt},
+  };
+  return reads;
 }
 
-void AbTests::ReadInt(const AbTestValueList& values, std::string_view prefix, int32_t& field) const {
-  const auto* entry = Registered(prefix);
-  if (!entry) return;
-  const auto* forced = Forced(prefix);
-  field = forced ? AbTestValueList::ToInt(*forced, 0) : values.GetTestGroupIntValue(*entry);
+const AbTests::FieldReadEntry* AbTests::FindFieldRead(std::string_view prefix) {
+  for (const auto& r : FieldReads())
+    if (r.prefix == prefix) return &r;
+  return nullptr;
 }
 
-void AbTests::ReadIntOr(const AbTestValueList& values, std::string_view prefix, int32_t& field,
-                        int32_t defaultValue) const {
-  const auto* entry = Registered(prefix);
+std::string AbTests::CheckOverride(std::string_view prefix, std::string_view value) {
+  const bool registered = std::any_of(kSlotNames.begin(), kSlotNames.end(), [&](const AbTestSlotName& s) { return s.name == prefix; });
+  if (!registered) {
+    std::string known;
+    for (const auto& s : kSlotNames) known += (known.empty() ? "" : ", ") + std::string(s.name);
+    return "no A/B test \"" + std::string(prefix) + "\" in this build (tests: " + known + ")";
+  }
+  const FieldReadEntry* read = FindFieldRead(prefix);
+  int32_t n = 0;
+  if (read && read->number && !AbTestValueList::TryToInt(value, n))
+    return "the A/B test \"" + std::string(prefix) + "\" takes a whole number, not \"" + std::string(value) + "\"";
+  return {};
+}
+
+void AbTests::Read(const AbTestValueList& values, const FieldReadEntry& read) {
+  const auto* entry = Registered(read.prefix);
   if (!entry) return;
-  const auto* forced = Forced(prefix);
-  field = forced ? AbTestValueList::ToInt(*forced, defaultValue) : values.GetTestGroupIntValue(entry, defaultValue);
+  const auto* forced = Forced(read.prefix);
+  if (read.text) {
+    this->*read.text = forced ? *forced : values.GetTestGroupStringValue(*entry);
+  } else if (read.fallback) {
+    this->*read.number = forced ? AbTestValueList::ToInt(*forced, *read.fallback)
+                                : values.GetTestGroupIntValue(entry, *read.fallback);
+  } else {
+    this->*read.number = forced ? AbTestValueList::ToInt(*forced, 0) : values.GetTestGroupIntValue(*entry);
+  }
 }
 
 void AbTests::FetchAssigned(const AbTestValueList& values) {
   for (const auto& [prefix, value] : overrides_) {
-    if (FindEntry(prefix))
-      engine::Log::Info("AbTests: \"{}\" forced to \"{}\" for this run", prefix, value);
-    else
+    if (!FindEntry(prefix))
       engine::Log::Warning("AbTests: no test \"{}\" in this build; the forced value \"{}\" is ignored", prefix, value);
+    else if (!FindFieldRead(prefix))
+      engine::Log::Warning("AbTests: nothing in this build reads the test \"{}\"; forcing it to \"{}\" changes nothing",
+                           prefix, value);
+    else
+      engine::Log::Info("AbTests: \"{}\" forced to \"{}\" for this run", prefix, value);
   }
 
-  ReadString(values, "LevelTable", levelTableName_);
-  ReadString(values, "LongLevel", longLevelTableName_);
-  ReadString(values, "SkinTable", skinTableName_);
-  ReadString(values, "LevelFailTextTable", levelFailTextTableName_);
-  ReadInt(values, "Standup", standupVersion_);
-  ReadInt(values, "Control3", controlVersion_);
-  // Its own default rather than its first group's conversion, so that a slot text that is not a
-  // number still leaves two levels before the first interstitial instead of showing one at once.
-  ReadIntOr(values, "InterstitialLevel", interstitialLevel_, 2);
-  ReadInt(values, "Breakable", breakableVersion_);
-  ReadInt(values, "Camera3", cameraVersion_);
-  ReadInt(values, "TimerUI", timerUIVersion_);
-  ReadInt(values, "Ghost", ghostVersion_);
-  ReadInt(values, "LevelCounterUI", levelCounterUIVersion_);
-  ReadInt(values, "ObstacleBreak", obstacleBreakVersion_);
-  ReadInt(values, "GoalPhysics", goalPhysicsVersion_);
-  ReadInt(values, "HardHead", hardHeadVersion_);
-  ReadInt(values, "PressStart", pressStartVersion_);
-  ReadInt(values, "Sound", soundVersion_);
-  ReadInt(values, "InitialBoost", initialBoostVersion_);
-  ReadInt(values, "Vibration", vibrationVersion_);
-  ReadInt(values, "SkinOpenLevel", skinOpenLevel_);
-  ReadInt(values, "Coin", coinVersion_);
-  ReadInt(values, "SimpleUi", simpleUiVersion_);
-  ReadInt(values, "Reward", rewardVersion_);
-
+  for (const auto& read : FieldReads())
+    if (read.prefix != "PressStart2") Read(values, read);
   // The older "PressStart" test gave way to "PressStart2" in another slot; an install without a
   // PressStart group reads 0 there and takes the newer test's value.
-  if (pressStartVersion_ == 0) ReadInt(values, "PressStart2", pressStartVersion_);
+  if (pressStartVersion_ == 0) Read(values, *FindFieldRead("PressStart2"));
 }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,6 +62,11 @@ class AbTests : public Dovra::HyperCasual::AbTestsBase {
   const std::map<std::string, std::string, std::less<>>& Overrides() const { return overrides_; }
   // Splits "Prefix=value"; false (and nothing set) when there is no '=' or no prefix.
   static bool ParseOverride(std::string_view text, std::string& prefix, std::string& value);
+  // Why forcing `prefix` to `value` must be refused (no such test in this build, or a test read as
+  // a whole number given something else), or empty when it may be forced. Values outside a test's
+  // own groups stay allowed: an install drawn by an earlier build can hold them. Forcing a test
+  // that no field reads is allowed, and warned about when the values are fetched.
+  static std::string CheckOverride(std::string_view prefix, std::string_view value);
 
   const std::string& LevelTableName() const { return levelTableName_; }
   const std::string& LongLevelTableName() const { return longLevelTableName_; }
@@ -92,15 +98,23 @@ class AbTests : public Dovra::HyperCasual::AbTestsBase {
   void Set(std::string_view prefix, std::vector<std::string> values) override;
 
  private:
+  // Which field a test is read into, text or whole number; a registered test that no entry names
+  // is read by nothing in this build. `fallback` is a number test's own default where it is not
+  // its first group's value.
+  struct FieldReadEntry {
+    std::string_view prefix;
+    std::string AbTests::*text = nullptr;
+    int32_t AbTests::*number = nullptr;
+    std::optional<int32_t> fallback;
+  };
+  static std::span<const FieldReadEntry> FieldReads();
+  static const FieldReadEntry* FindFieldRead(std::string_view prefix);
+
   // The registered test with this key; null, logged, when the build lacks it.
   const Dovra::HyperCasual::AbTestEntry* Registered(std::string_view prefix) const;
   const std::string* Forced(std::string_view prefix) const;
-  // Each reads the forced text, else the drawn group, else the test's first group.
-  void ReadString(const Dovra::HyperCasual::AbTestValueList& values, std::string_view prefix, std::string& field) const;
-  void ReadInt(const Dovra::HyperCasual::AbTestValueList& values, std::string_view prefix, int32_t& field) const;
-  // As ReadInt, but `defaultValue` when nothing was drawn for the test or its text is no number.
-  void ReadIntOr(const Dovra::HyperCasual::AbTestValueList& values, std::string_view prefix, int32_t& field,
-                 int32_t defaultValue) const;
+  // Reads the forced text, else the drawn group, else the test's first group (or its fallback).
+  void Read(const Dovra::HyperCasual::AbTestValueList& values, const FieldReadEntry& read);
 
   std::map<std::string, std::string, std::less<>> overrides_;
 

@@ -1,12 +1,12 @@
 #include "services/SystemService.h"
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "services/AbTestAssigner.h"
 #include "services/CpiTestKit.h"
 #include "services/FirebaseWrapper.h"
 #include "services/Vibrator.h"
@@ -119,23 +119,7 @@ engine::Routine SystemService::CoStart(bool /*firstOpen*/) {
 }
 
 void SystemService::InitializeAbTests(const AbTestEntries& entries) {
-  for (size_t slot = 0; slot < entries.size(); ++slot) {
-    const auto& entry = entries[slot];
-    if (!entry) continue;
-    if (entry->values.empty()) {
-      Log::Error("SystemService.InitializeAbTest(): Entry has no value. index=" + std::to_string(slot) +
-                 " prefix=" + entry->prefix);
-      continue;
-    }
-    while (saveData.testGroupValues.size() < slot) saveData.testGroupValues.emplace_back();
-    int drawn = engine::Random::Range(0, static_cast<int>(entry->values.size()));
-    std::string value = entry->prefix + "_" + entry->values[static_cast<size_t>(drawn)];
-    // A slot that already holds a text is overwritten in place, so later slots keep their places.
-    if (saveData.testGroupValues.size() > slot)
-      saveData.testGroupValues[slot] = value;
-    else
-      saveData.testGroupValues.push_back(value);
-  }
+  AbTestAssigner::Assign(entries, saveData.testGroupValues);
   saveData.testGroupAssigned = true;
   Save();
 }

@@ -20,7 +20,7 @@ Parsed Parse(std::vector<std::string> args) {
 
 TEST(Options, ReadsEveryOption) {
   auto p = Parse({"--headless", "--frames", "100", "--fixed-dt", "0.02", "--data-dir", "/tmp/x", "--seed", "7",
-                  "--log-level", "warning", "--ab", "Control=3", "--ab", "Coin=5", "--quit-after-levels", "3",
+                  "--log-level", "warning", "--ab", "Control3=3", "--ab", "Coin=5", "--quit-after-levels", "3",
                   "--report", "/tmp/r.json"});
   ASSERT_FALSE(p.status);
   EXPECT_TRUE(p.options.headless);
@@ -29,7 +29,7 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(p.options.dataDir, "/tmp/x");
   EXPECT_EQ(p.options.seed, 7u);
   EXPECT_EQ(p.options.logLevel, "warning");
-  EXPECT_EQ(p.options.abOverrides, (std::vector<std::string>{"Control=3", "Coin=5"}));
+  EXPECT_EQ(p.options.abOverrides, (std::vector<std::string>{"Control3=3", "Coin=5"}));
   EXPECT_EQ(p.options.quitAfterLevels, 3);
   EXPECT_EQ(p.options.reportFile, "/tmp/r.json");
 }
@@ -46,6 +46,10 @@ TEST(Options, BadInputExitsWithStatusTwoAndSaysWhy) {
       {{"--log-level", "chatty"}, "info, warning, error or exception"},
       {{"--seed"}, "--seed"},
       {{"--ab", "Control"}, "Prefix=value"},
+      // A typo must not pass silently, nor a value a number test cannot read.
+      {{"--ab", "Coins=4"}, "no A/B test \"Coins\""},
+      {{"--ab", "Coin=abc"}, "whole number"},
+      {{"--ab", "Coin=4.5"}, "whole number"},
       {{"--quit-after-levels", "-1"}, "--quit-after-levels"},
   };
   for (const auto& c : cases) {
@@ -54,6 +58,45 @@ TEST(Options, BadInputExitsWithStatusTwoAndSaysWhy) {
     EXPECT_EQ(*p.status, 2) << c.args[0];
     EXPECT_TRUE(p.isError);
     EXPECT_NE(p.output.find(c.mentions), std::string::npos) << p.output;
+  }
+}
+
+// Values outside a test's own groups are what forcing is for; text tests take any text; a test that
+// nothing reads may be forced (the game warns when it reads the values).
+TEST(Options, ForcedValuesOutsideATestsGroupsAreAccepted) {
+  auto p = Parse({"--ab", "Coin=2", "--ab", "Control3=-1", "--ab", "SkinTable=Mine", "--ab", "Camera=1"});
+  ASSERT_FALSE(p.status) << p.output;
+  EXPECT_EQ(p.options.abOverrides.size(), 4u);
+}
+
+TEST(Options, InterfaceTestingOptions) {
+  auto p = Parse({"--tap", "1.5:0.25,0.9", "--tap", "0:1,0", "--screenshot-at", "2:a.png", "--screenshot-at",
+                  "0.5:dir/b:c.png", "--ui-dump", "ui.json", "--long"});
+  ASSERT_FALSE(p.status) << p.output;
+  EXPECT_EQ(p.options.taps, (std::vector<TimedTap>{{1.5, 0.25f, 0.9f}, {0, 1, 0}}));
+  EXPECT_EQ(p.options.screenshotsAt, (std::vector<TimedScreenshot>{{2, "a.png"}, {0.5, "dir/b:c.png"}}));
+  EXPECT_EQ(p.options.uiDump, "ui.json");
+  EXPECT_TRUE(p.options.longSequence);
+  EXPECT_FALSE(Parse({}).options.longSequence);
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* mentions;
+  } bad[] = {
+      {{"--tap", "1:0.5"}, "X,Y"},
+      {{"--tap", "1:0.5,1.5"}, "X,Y"},
+      {{"--tap", "1:-0.1,0.5"}, "X,Y"},
+      {{"--tap", "0.5,0.5"}, "SECONDS:"},
+      {{"--tap", "-1:0.5,0.5"}, "SECONDS"},
+      {{"--tap", "soon:0.5,0.5"}, "SECONDS"},
+      {{"--screenshot-at", "2:"}, "FILE"},
+      {{"--screenshot-at", "a.png"}, "SECONDS:"},
+  };
+  for (const auto& c : bad) {
+    auto b = Parse(c.args);
+    ASSERT_TRUE(b.status) << c.args[1];
+    EXPECT_EQ(*b.status, 2);
+    EXPECT_NE(b.output.find(c.mentions), std::string::npos) << b.output;
   }
 }
 

@@ -106,7 +106,7 @@ TEST_F(CameraTest, AFailedLevelUsesTheFailedPlacementUnlessABreakKeepsTheNormalO
 }
 
 TEST_F(CameraTest, TheBodyFollowsTheSmoothedGoalAndTheCameraCopiesIt) {
-  SetUpGame({{"Camera", "1"}});
+  SetUpGame({{"Camera3", "1"}});
   auto* body = scene.CreateObject("CameraBody");
   auto* controller = body->AddComponent<PhysicsCameraController>();
   auto* rb = body->AddComponent<engine::Rigidbody>();

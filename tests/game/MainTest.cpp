@@ -23,6 +23,18 @@ TEST(Main, LevelNamesRepeatByIndexModuloTheirCount) {
   EXPECT_EQ(Main::LevelNameAt({}, 3), "");
 }
 
+// The CPI kit hears "just looped" at the last level of every pass through the table, not only the
+// first pass.
+TEST(Main, TheLastLevelOfEveryPassHasJustLooped) {
+  std::vector<int32_t> looped;
+  for (int32_t index = 0; index < 16; ++index)
+    if (Main::JustLooped(index, 8)) looped.push_back(index);
+  EXPECT_EQ(looped, (std::vector<int32_t>{7, 15}));
+  EXPECT_TRUE(Main::JustLooped(0, 1));
+  EXPECT_TRUE(Main::JustLooped(INT32_MAX, 1));
+  EXPECT_FALSE(Main::JustLooped(3, 0));
+}
+
 class MainRules : public gametest::GameFixture {};
 
 TEST_F(MainRules, CoinsEarnedByProgress) {

@@ -1,7 +1,5 @@
 #include "services/AbTests.h"
 
-#include "services/AbTestAssigner.h"
-
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -12,7 +10,6 @@
 
 namespace {
 
-using Dovra::HyperCasual::AbTestAssigner;
 using Dovra::HyperCasual::AbTestValueList;
 using engine::LogType;
 
@@ -35,31 +32,6 @@ class AbTestsTest : public ::testing::Test {
 
   engine::LogCapture log;
 };
-
-TEST_F(AbTestsTest, ANewInstallStoresSixTextsInSlotOrder) {
-  AbTests tests;
-  auto active = tests.CreateEntries();
-  EXPECT_EQ(log.Count(LogType::Exception), 0);
-  EXPECT_TRUE(log.Contains(LogType::Info,
-                           "[Active AB Tests]\n0\tLevelTable\n1\tSkinTable\n2\tInitialBoost\n3\tCamera3\n4\tSimpleUi\n5\tCoin"));
-
-  const std::vector<std::set<std::string>> allowed = {
-      {"LevelTable_pexa4ma20"}, {"SkinTable_7", "SkinTable_11"}, {"InitialBoost_0"},
-      {"Camera3_1", "Camera3_2"}, {"SimpleUi_4", "SimpleUi_5", "SimpleUi_6"}, {"Coin_0", "Coin_4", "Coin_6"},
-  };
-  std::vector<std::set<std::string>> seen(allowed.size());
-  for (uint32_t seed = 1; seed <= 200; ++seed) {
-    engine::Random::InitState(seed);
-    std::vector<std::string> stored;
-    AbTestAssigner::Assign(active, stored);
-    ASSERT_EQ(stored.size(), 6u);
-    for (size_t slot = 0; slot < stored.size(); ++slot) {
-      EXPECT_TRUE(allowed[slot].count(stored[slot])) << stored[slot];
-      seen[slot].insert(stored[slot]);
-    }
-  }
-  EXPECT_EQ(seen, allowed);  // every group of the four split tests occurs
-}
 
 // Installs keep their drawn texts by slot for life, so a test's slot and groups must never move.
 TEST_F(AbTestsTest, EveryTestKeepsItsSlotAndGroupsInRegistrationOrder) {
@@ -185,6 +157,7 @@ TEST_F(AbTestsTest, AForcedValueWinsForOneRunAndLeavesTheStoredGroupsAlone) {
     tests.SetOverride("InterstitialLevel", "oops");
     tests.SetOverride("PressStart", "0");
     tests.SetOverride("NoSuchTest", "1");
+    tests.SetOverride("Camera", "2");  // registered, but the camera reads "Camera3"
   });
   EXPECT_EQ(t.CoinVersion(), 5);
   EXPECT_EQ(t.SkinTableName(), "11");
@@ -193,7 +166,24 @@ TEST_F(AbTestsTest, AForcedValueWinsForOneRunAndLeavesTheStoredGroupsAlone) {
   EXPECT_EQ(t.SimpleUiVersion(), 4);
   EXPECT_EQ(stored, copy);
   EXPECT_TRUE(log.Contains(LogType::Warning, "NoSuchTest"));
+  EXPECT_TRUE(log.Contains(LogType::Warning, "nothing in this build reads the test \"Camera\""));
+  EXPECT_EQ(t.CameraVersion(), 1);
   EXPECT_TRUE(log.Contains(LogType::Info, "\"Coin\" forced to \"5\""));
+}
+
+TEST(AbTestsOverride, CheckRefusesUnknownTestsAndNumbersThatAreNot) {
+  struct Case {
+    const char* prefix;
+    const char* value;
+    bool refused;
+  } cases[] = {
+      {"Coin", "6", false},       {"Coin", "99", false},       {"Coin", " +4 ", false},
+      {"Coin", "abc", true},      {"Coin", "", true},          {"Coin", "4.5", true},
+      {"Coins", "4", true},       {"coin", "4", true},         {"SkinTable", "anything", false},
+      {"Camera", "1", false},     {"Control", "7", false},     {"InterstitialLevel", "x", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(!AbTests::CheckOverride(c.prefix, c.value).empty(), c.refused) << c.prefix << "=" << c.value;
 }
 
 TEST(AbTestsOverride, ParsesPrefixEqualsValue) {

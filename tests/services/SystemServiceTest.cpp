@@ -1,3 +1,4 @@
+#include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/sdk/Sdks.h"
@@ -7,6 +8,7 @@
 #include "support/SceneFixture.h"
 
 #include <algorithm>
+#include <set>
 
 namespace Dovra::HyperCasual {
 namespace {
@@ -82,6 +84,34 @@ TEST_F(SystemServiceTest, FirstStartCreatesTheRecordDrawsGroupsAndSendsFirstOpen
   EXPECT_NE(Stored().find(R"("testGroupAssigned":true)"), std::string::npos);
   ASSERT_FALSE(sdk->userProperties.empty());
   EXPECT_EQ(sdk->userProperties[0], (std::pair<std::string, std::string>("test_group_0", "LevelTable_pexa4ma20")));
+}
+
+// The game's own tests, drawn by the service as a new install does: six active slots, each holding
+// one of its test's groups, and every group of the split tests drawn by some install.
+TEST_F(SystemServiceTest, ANewInstallDrawsEveryActiveSlotOfTheGamesTests) {
+  engine::LogCapture log;
+  AbTests tests;
+  (void)tests.CreateEntries();
+  EXPECT_TRUE(log.Contains(engine::LogType::Info,
+                           "[Active AB Tests]\n0\tLevelTable\n1\tSkinTable\n2\tInitialBoost\n3\tCamera3\n4\tSimpleUi\n5\tCoin"));
+  const std::vector<std::set<std::string>> allowed = {
+      {"LevelTable_pexa4ma20"}, {"SkinTable_7", "SkinTable_11"}, {"InitialBoost_0"},
+      {"Camera3_1", "Camera3_2"}, {"SimpleUi_4", "SimpleUi_5", "SimpleUi_6"}, {"Coin_0", "Coin_4", "Coin_6"},
+  };
+  std::vector<std::set<std::string>> seen(allowed.size());
+  for (uint32_t seed = 1; seed <= 60; ++seed) {
+    settings = engine::Settings::OpenInMemory();
+    engine::Settings::SetCurrent(settings.get());
+    engine::Random::InitState(seed);
+    const std::vector<std::string> stored = Start()->GetSaveData().testGroupValues;
+    ASSERT_EQ(stored.size(), 6u);
+    for (size_t slot = 0; slot < stored.size(); ++slot) {
+      EXPECT_TRUE(allowed[slot].count(stored[slot])) << slot << ": " << stored[slot];
+      seen[slot].insert(stored[slot]);
+    }
+    scene.Clear();
+  }
+  EXPECT_EQ(seen, allowed);
 }
 
 TEST_F(SystemServiceTest, ASecondStartKeepsTheGroupsAndSendsNoFirstOpen) {
