@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -26,7 +27,9 @@ Settings& Fallback() {
 
 // Syncs the database's log file on its own thread when asked. Requests that arrive while a sync
 // runs are served by one more sync after it, so every request is covered by a sync that started
-// after it.
+// after it. A sync starts a tenth of a second after the request that woke it: a level change
+// saves twice in one frame, and a write to the file system while a sync is committing its
+// journal waits for that commit (about 4 ms), so the sync lets the frame's writes go first.
 class Settings::LogSyncer {
  public:
   explicit LogSyncer(std::string logPath) : path_(std::move(logPath)), thread_([this] { Run(); }) {}
@@ -56,6 +59,7 @@ class Settings::LogSyncer {
     for (;;) {
       wake_.wait(lock, [&] { return stop_ || synced_ < requested_; });
       if (synced_ >= requested_) return;  // stopping with nothing asked
+      wake_.wait_for(lock, kDelay, [&] { return stop_; });
       const uint64_t serving = requested_;
       lock.unlock();
       Sync();
@@ -72,6 +76,7 @@ class Settings::LogSyncer {
     ::close(fd);
   }
 
+  static constexpr std::chrono::milliseconds kDelay{100};
   const std::string path_;
   std::mutex mutex_;
   std::condition_variable wake_, done_;

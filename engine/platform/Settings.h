@@ -10,8 +10,8 @@
 // cut or a system crash before the next durable flush may roll the newest committed transactions
 // back (never a half transaction: the file stays consistent). A durable flush also makes every
 // committed one before it durable, since the log is one file synced as a whole. A flush that is
-// durable soon commits the same way and has the log synced on a worker thread right after, so
-// the caller never waits on the disk: a power cut within those few milliseconds is all that can
+// durable soon commits the same way and has the log synced on a worker thread a tenth of a second
+// later, so the caller never waits on the disk: a power cut within that moment is all that can
 // still take it back.
 // The data are a few dozen keys and a few kilobytes, so holding them costs nothing, and a frame
 // never waits on the disk unless it flushes. An open transaction held between flushes was the
@@ -66,7 +66,7 @@ class Settings {
 
   enum class FlushMode {
     Durable,      // on the disk when Flush returns: survives a power cut
-    DurableSoon,  // committed now, on the disk a moment later (synced on a worker thread)
+    DurableSoon,  // committed now, on the disk a moment later (synced on a worker thread, 0.1 s on)
     Committed,    // in the database's log: survives a killed process, costs no fsync
   };
   // Writes every change so far (see above for the two modes). False (with an error logged) when
