@@ -1,17 +1,11 @@
 #include "ghost/GhostFile.h"
 
 #include "engine/core/Json.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "engine/platform/FileSystem.h"
 
 #include <array>
 #include <bit>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <system_error>
 
 namespace {
 
@@ -99,13 +93,6 @@ struct CompactBody {
   void Reflect(V& v) {
     v("Frames", Frames);
     v("History", History);
-  }
-};
-
-struct Fd {
-  int fd = -1;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
   }
 };
 
@@ -213,40 +200,9 @@ bool GhostFile::Validate(const GhostDataJetpack& ghost, std::string& error) {
 }
 
 bool GhostFile::Read(const std::string& path, std::string& text, std::string& error) {
-  text.clear();
   error.clear();
-  // Not blocking: opening a pipe for reading would otherwise wait for a writer.
-  Fd file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-  if (file.fd < 0) {
-    if (errno != ENOENT) error = "cannot open it: " + std::system_category().message(errno);
-    return false;
-  }
-  struct stat st {};
-  if (::fstat(file.fd, &st) != 0) {
-    error = "cannot inspect it: " + std::system_category().message(errno);
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    error = "not a regular file";
-    return false;
-  }
-  if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
-    error = std::to_string(st.st_size) + " bytes, more than the " + std::to_string(kMaxFileBytes) + " a ghost may have";
-    return false;
-  }
-  text.resize(static_cast<size_t>(st.st_size));
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::read(file.fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = "cannot read it: " + std::system_category().message(errno);
-      text.clear();
-      return false;
-    }
-    if (n == 0) break;  // shrank while read: what is there is checked as it is
-    done += static_cast<size_t>(n);
-  }
-  text.resize(done);
-  return true;
+  using Status = engine::FileSystem::ReadStatus;
+  const Status status = engine::FileSystem::ReadRegularFile(path, kMaxFileBytes, text, error);
+  if (status == Status::Missing) error.clear();  // no ghost yet: nothing to say
+  return status == Status::Ok;
 }

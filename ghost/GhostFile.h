@@ -38,8 +38,8 @@ class GhostFile {
   static std::string Encode(const GhostData& head, const std::vector<GhostDataJetpack::HistoryFrame>& frames);
   // The record in `text`, or null with the reason in `error`.
   static std::shared_ptr<GhostDataJetpack> Decode(std::string_view text, std::string& error);
-  // The whole file, read only when it is a regular file within the size limit. False with the
-  // reason in `error`; a missing file gives false with an empty error.
+  // The whole file, read only when it is a regular file within the size limit (the platform's
+  // bounded read). False with the reason in `error`; a missing file gives false with an empty one.
   static bool Read(const std::string& path, std::string& text, std::string& error);
 
   // The checks every record passes before it replays; the reason in `error` otherwise.

@@ -148,7 +148,7 @@ TEST_F(GhostFiles, EveryBrokenFileGivesOneLineNamingItAndNoGhost) {
       {"SkinSix", R"({"Version":1,"Skin":6,"History":[]})", "Unknown skin type."},
       {"SkinTwelve", R"({"Version":1,"Skin":12})", "Unknown skin type."},
       {"NullNumber", Replace(objectForm, "\"BestZ\":3.0", "\"BestZ\":null"), "BestZ"},
-      {"Overflow", Replace(objectForm, "\"ClearTime\":12.3", "\"ClearTime\":1e39"), "not a finite number"},
+      {"Overflow", Replace(objectForm, "\"ClearTime\":12.3", "\"ClearTime\":1e39"), "out of range"},
       {"NaNInAFrame", CompactText(nan), "frame 1 holds a number that is not finite"},
       {"SameTimeTwice", CompactText(backwards), "frame 1 has time 0.1, not after"},
       {"SameTimeTwiceObject", Replace(objectForm, "\"Time\":0.2", "\"Time\":0.1"), "not after"},
@@ -173,16 +173,16 @@ TEST_F(GhostFiles, EveryBrokenFileGivesOneLineNamingItAndNoGhost) {
 
   // Not regular files: a pipe would block the start, a folder or a device never ends.
   ASSERT_EQ(::mkfifo((dir / "Pipe.json").c_str(), 0600), 0);
-  expectOneLine("Pipe", "not a regular file");
+  expectOneLine("Pipe", "FIFO");
   std::filesystem::create_directory(dir / "Folder.json");
-  expectOneLine("Folder", "not a regular file");
+  expectOneLine("Folder", "folder");
   std::filesystem::create_symlink("/dev/zero", dir / "Zeros.json");
-  expectOneLine("Zeros", "not a regular file");
+  expectOneLine("Zeros", "device");
   {
     std::ofstream(dir / "Huge.json").put('{');
     std::filesystem::resize_file(dir / "Huge.json", GhostFile::kMaxFileBytes + 1);
   }
-  expectOneLine("Huge", "more than the");
+  expectOneLine("Huge", "larger than the limit");
 
   engine::LogCapture quiet;
   EXPECT_EQ(GhostData::Load("NeverPlayed"), nullptr);
