@@ -46,6 +46,8 @@ struct AppOptions {
   std::vector<TimedTap> taps;
   std::vector<TimedScreenshot> screenshotsAt;
   std::string uiDump;
+  // How the desktop advertisement stand-in answers: "fill", "nofill" or "hang".
+  std::string ads = "fill";
 };
 
 // "SECONDS:X,Y" and "SECONDS:FILE"; empty on success, else why the text is refused.

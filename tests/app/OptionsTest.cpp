@@ -59,6 +59,7 @@ TEST(Options, BadInputExitsWithStatusTwoAndSaysWhy) {
       {{"--frames", "1e9"}, "--frames"},
       {{"--quit-after-levels", "18446744073709551616"}, "--quit-after-levels"},
       {{"--level", "2147483648"}, "--level"},
+      {{"--ads", "fills"}, "must be fill, nofill or hang"},
   };
   for (const auto& c : cases) {
     auto p = Parse(c.args);
@@ -106,6 +107,11 @@ TEST(Options, InterfaceTestingOptions) {
     EXPECT_EQ(*b.status, 2);
     EXPECT_NE(b.output.find(c.mentions), std::string::npos) << b.output;
   }
+}
+
+TEST(Options, TheDesktopAdvertisementsFillUnlessToldOtherwise) {
+  EXPECT_EQ(Parse({}).options.ads, "fill");
+  for (const char* behaviour : {"fill", "nofill", "hang"}) EXPECT_EQ(Parse({"--ads", behaviour}).options.ads, behaviour);
 }
 
 TEST(Options, HelpExitsWithZero) {
