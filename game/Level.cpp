@@ -154,6 +154,15 @@ void Level::ManualUpdate(float deltaTime, Dovra::PointerState& pointerState) {
     cleared = true;
   }
   if (mainView) mainView->ManualUpdate(deltaTime, player, cleared || failed);
+  SaveBestRun(false);
+}
+
+void Level::SaveBestRun(bool final) {
+  if (bestRunSaved || !cleared || levelName.empty()) return;
+  GhostData* ghost = player ? player->RecordingGhostData() : nullptr;
+  if (!ghost || (!final && ghost->ClearTime == FLT_MAX)) return;
+  bestRunSaved = true;
+  if (!bestRecord || ghost->ClearTime < bestRecord->ClearTime) ghost->Save(levelName);
 }
 
 float Level::Progress(const engine::Vector3& start, const engine::Vector3& target, const engine::Vector3& p) {
@@ -185,9 +194,9 @@ void Level::PlayCoinGetEffect(const std::shared_ptr<engine::Template>& effectTem
 }
 
 void Level::ManualOnDestroy() {
+  SaveBestRun(true);
   GhostData* ghost = player ? player->RecordingGhostData() : nullptr;
   if (!ghost) return;
-  if (cleared && !levelName.empty() && (!bestRecord || ghost->ClearTime < bestRecord->ClearTime)) ghost->Save(levelName);
   if (failed && main) {
     std::shared_ptr<GhostData> copy;
     if (auto* jet = dynamic_cast<GhostDataJetpack*>(ghost))

@@ -113,9 +113,11 @@ class Level : public engine::Component, public ILevel {
   // No course holds breakable objects yet, so nothing breaks.
   void BreakObstacle(int32_t id, const engine::Vector3& relativeVelocity, const engine::Vector3& hitPosition) override;
   const CourseHooks& Hooks() const override { return courseHooks; }
-  // Before the level is destroyed: a cleared run's ghost replaces a slower best, a failed run's
-  // ghost is offered to the next-ghost list.
+  // Before the level is destroyed: a cleared run's ghost replaces a slower best (unless that
+  // happened already), a failed run's ghost is offered to the next-ghost list.
   void ManualOnDestroy();
+  // A game that quits right after a clear still leaves the run's file.
+  void OnApplicationQuit() override { SaveBestRun(true); }
 
   // The spawners of the one coin-layout variant used: the highest version not above
   // `coinVersion`, in list order; none when there is no such version or it is negative.
@@ -139,6 +141,10 @@ class Level : public engine::Component, public ILevel {
   void CreatePlayer(const std::shared_ptr<engine::Template>& playerTemplate);
   void SpawnCoins();
   void ApplyLight();
+  // A cleared run's record replaces a slower best once, as soon as the record holds its clear
+  // time (the first sample after the clear, a tenth of a second later), so the file does not wait
+  // for the next level load; `final` saves what there is even before that sample.
+  void SaveBestRun(bool final);
   void OpenMainView();
 
   Main* main = nullptr;
@@ -153,6 +159,7 @@ class Level : public engine::Component, public ILevel {
   bool end = false;
   bool cleared = false;
   bool failed = false;
+  bool bestRunSaved = false;
   engine::Vector3 playerForwardHint{0, 0, 1};
   engine::Vector3 prevPlayerForwardHint{0, 0, 1};
   engine::Vector3 cameraForwardHint{0, 0, 1};
