@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiTypes.h"
 #include "game/Main.h"
+#include "ghost/GhostTypes.h"
 #include "input/InputTypes.h"
 #include "player/PlayerTypes.h"
 #include "services/AbTests.h"
@@ -33,6 +34,7 @@ void RegisterAllTypes() {
   RegisterCourseTypes(r);
   RegisterGameTypes(r);
   RegisterPlayerTypes(r);
+  RegisterGhostTypes(r);
 }
 
 engine::GameObject* BuildGameScene(engine::Scene& scene, const AppOptions& options) {
@@ -50,6 +52,7 @@ engine::GameObject* BuildGameScene(engine::Scene& scene, const AppOptions& optio
       if (AbTests::ParseOverride(text, prefix, value)) overrides.emplace_back(prefix, value);
     }
     main->SetAbTestOverrides(std::move(overrides));
+    if (options.skin) main->SetForcedSkin(*options.skin);
   }
   return root;
 }

@@ -42,6 +42,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
       ->check(CLI::NonNegativeNumber);
   app.add_option("--level", o.level, "Start at normal level N (0 = the first), saved as the player's level index")
       ->check(CLI::NonNegativeNumber);
+  app.add_option("--skin", o.skin, "Fly this run with skin ID (5 is the hero), owned or not; nothing saved changes")
+      ->check(CLI::PositiveNumber)
+      ->type_name("ID");
   app.add_option("--report", o.reportFile, "At exit, write a JSON summary of the run (frames, times, levels) to FILE")
       ->type_name("FILE");
   app.add_option("--screenshot", o.screenshot, "At exit, write the last rendered frame to FILE as a PNG")

@@ -27,6 +27,9 @@ struct AppOptions {
   // Start the normal level sequence at this index (0 = Level1), stored as the saved level index
   // so the run continues from there as a player's would.
   std::optional<int32_t> level;
+  // Fly every level of this run with this skin id, as if the player had chosen it, without
+  // owning it: nothing saved changes.
+  std::optional<int32_t> skin;
 };
 
 // Parses the arguments. Returns nullopt to go on running; otherwise the exit status the program

@@ -1,10 +1,35 @@
 #include "course/CourseHooksInstall.h"
 
+#include "course/BreakableObject.h"
 #include "course/Coin.h"
 #include "course/DestroyerObject.h"
 #include "course/Gate.h"
+#include "course/Shatterer.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "player/CourseHooks.h"
+#include "player/ManPart.h"
+
+namespace {
+
+// The shield's pieces start around the man it protected: they must not shove him (nor count as
+// blows against him), so their layer does not meet his. That needs the shield on a layer of its
+// own; a template that shares the man's layer gets pieces that do collide, and a log line.
+void KeepPiecesOffTheMan(const std::vector<engine::MeshRenderer*>& pieces, engine::Transform* parent) {
+  if (pieces.empty() || !parent) return;
+  ManPart* part = parent->gameObject()->GetComponentInChildren<ManPart>();
+  if (!part) return;
+  const int manLayer = part->gameObject()->Layer(), pieceLayer = pieces.front()->gameObject()->Layer();
+  if (manLayer == pieceLayer) {
+    engine::Log::Warning("the shield's pieces share the man's layer {}; they will push him", manLayer);
+    return;
+  }
+  engine::Physics::IgnoreLayerCollision(manLayer, pieceLayer, true);
+}
+
+}  // namespace
 
 void InstallCourseHooks(CourseHooks& hooks) {
   hooks.findGate = [](engine::GameObject& go) { return go.GetComponentInParent<Gate>(); };
@@ -18,4 +43,25 @@ void InstallCourseHooks(CourseHooks& hooks) {
   // A coin's solid sphere is only there to report the pick-up; flying into it must not hurt like a
   // rock would (at flying speed one coin would otherwise break the chest).
   hooks.isSoftWall = [](engine::GameObject& go) { return go.GetComponentInParent<Coin>() != nullptr; };
+
+  // A broken object is gone for the man even before it leaves the scene at the end of the frame.
+  hooks.findBreakable = [](engine::GameObject& go) -> BreakableObject* {
+    BreakableObject* b = go.GetComponentInParent<BreakableObject>();
+    return b && !b->Broken() ? b : nullptr;
+  };
+  hooks.breakableId = [](BreakableObject& b) { return b.Id(); };
+  hooks.breakBreakable = [](BreakableObject& b, const engine::Vector3& relativeVelocity,
+                            const engine::Vector3& hitPosition) { b.Break(relativeVelocity, hitPosition); };
+  // The shield bursts from its centre into up to fifteen pieces of 10 cm to 1 m.
+  hooks.shatterShield = [](engine::Transform& shield, engine::Transform* parent,
+                           std::shared_ptr<engine::Material> capMaterial) {
+    auto* renderer = shield.gameObject()->GetComponentInChildren<engine::MeshRenderer>();
+    if (!renderer) {
+      engine::Log::Warning("the shield \"{}\" has nothing to shatter; it is hidden", shield.gameObject()->Name());
+      shield.gameObject()->SetActive(false);
+      return;
+    }
+    auto pieces = Shatterer::Shatter(renderer, parent, capMaterial, engine::Vector3(0.0f), 1, 1, 0.1f, 15, 1, true);
+    KeepPiecesOffTheMan(pieces, parent);
+  };
 }

@@ -12,7 +12,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/core/Json.h"
 #include "engine/core/Math.h"
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 
 #include <cstdint>
 #include <memory>
