@@ -7,6 +7,7 @@
 #include "course/Shatterer.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "player/CourseHooks.h"
@@ -16,8 +17,18 @@ namespace {
 
 // The shield's pieces start around the man it protected: they must not shove him (nor count as
 // blows against him), so their layer does not meet his. That needs the shield on a layer of its
-// own; a template that shares the man's layer gets pieces that do collide, and a log line.
-void KeepPiecesOffTheMan(const std::vector<engine::MeshRenderer*>& pieces, engine::Transform* parent) {
+// own; a template that shares the man's layer gets pieces that do collide, and a log line. They
+// burst outwards from the shield's centre, so the shield reads as shattered, not as a cracked
+// ball falling off the man.
+void BurstAwayFromTheMan(const std::vector<engine::MeshRenderer*>& pieces, engine::Transform* parent,
+                         const engine::Vector3& centre) {
+  constexpr float kBurstSpeed = 3;  // m/s
+  for (engine::MeshRenderer* piece : pieces) {
+    auto* body = piece->GetComponent<engine::Rigidbody>();
+    const engine::Vector3 out =
+        engine::Normalize(piece->transform()->TransformPoint(piece->GetMesh()->GetBounds().center) - centre);
+    if (body) body->AddForce(out * kBurstSpeed, engine::ForceMode::VelocityChange);
+  }
   if (pieces.empty() || !parent) return;
   ManPart* part = parent->gameObject()->GetComponentInChildren<ManPart>();
   if (!part) return;
@@ -61,7 +72,8 @@ void InstallCourseHooks(CourseHooks& hooks) {
       shield.gameObject()->SetActive(false);
       return;
     }
+    const engine::Vector3 centre = shield.Position();
     auto pieces = Shatterer::Shatter(renderer, parent, capMaterial, engine::Vector3(0.0f), 1, 1, 0.1f, 15, 1, true);
-    KeepPiecesOffTheMan(pieces, parent);
+    BurstAwayFromTheMan(pieces, parent, centre);
   };
 }

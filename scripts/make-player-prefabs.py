@@ -10,7 +10,7 @@ The man's parts are on the layer "Player" and the barrier skin's shield on "Shie
 shield's pieces can be kept from colliding with the man they burst away from.
 
 A ghost is the same body with nothing but its look: no colliders, bodies or joints (it must never
-touch the course), every surface translucent and casting no shadow, tinted pale blue for a failed
+touch the course), every surface translucent and casting no shadow, tinted near white for a failed
 run and gold for the best one.
 """
 import json
@@ -48,9 +48,11 @@ EMBLEM = (1.0, 0.82, 0.18)
 FLAME = ((1.0, 0.55, 0.15), [(1.0, 0.95, 0.6, 1), (1.0, 0.5, 0.1, 0.8), (0.6, 0.2, 0.1, 0)])
 GLOW = ((0.6, 0.85, 1.0), [(1.0, 1.0, 1.0, 1), (0.55, 0.8, 1.0, 0.7), (0.3, 0.5, 1.0, 0)])
 
-# Ghost tints: a failed run's ghost and the best run's.
-GHOST_TINT = {False: (0.72, 0.86, 1.0), True: (1.0, 0.84, 0.30)}
-GHOST_ALPHA = 0.38
+# Ghost tints: a failed run's ghost (near white, so it shows over the sea and the sky) and the
+# best run's (gold). Mostly tint, a little of the skin's own colours, half see-through.
+GHOST_TINT = {False: (0.93, 0.96, 1.0), True: (1.0, 0.82, 0.25)}
+GHOST_ALPHA = 0.5
+GHOST_OWN_COLOUR = 0.2
 
 # name, parent, pivot (relative to parent's pivot), shape, dims, collider centre, mass, colour
 #   shape: box dims = size; capsule dims = (radius, full length, axis); sphere dims = (radius,)
@@ -121,7 +123,7 @@ class Look:
         if self.ghost_tint is None:
             return {"shader": "Lit", "color": col(c), "floats": {"_Glossiness": gloss}}
         t = self.ghost_tint
-        mixed = tuple(round(0.35 * a + 0.65 * b, 3) for a, b in zip(c, t))
+        mixed = tuple(round(GHOST_OWN_COLOUR * a + (1 - GHOST_OWN_COLOUR) * b, 3) for a, b in zip(c, t))
         return {"shader": "Transparent", "color": col(mixed, GHOST_ALPHA), "floats": {"_Glossiness": 0.6}}
 
     def renderer(self, mesh, c, gloss=0.25):
@@ -301,7 +303,8 @@ def player_template(name, skin):
     if skin.get("shield"):
         control["barrier"] = {"ref": "Shield"}
         control["barrierDamageThreshold"] = 600.0
-        control["barrierBrokenMaterial"] = {"shader": "Lit", "color": col((0.75, 0.93, 1.0)),
+        # The shield's pieces show their broken faces as clouded glass.
+        control["barrierBrokenMaterial"] = {"shader": "Transparent", "color": col((0.78, 0.94, 1.0), 0.55),
                                             "floats": {"_Glossiness": 0.9}}
         children.append(shield_object(look, v3(0, 1.3, 0)))
     return {"name": name, "components": [
