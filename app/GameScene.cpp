@@ -19,6 +19,7 @@
 #include "services/SystemService.h"
 #include "sound/SoundManager.h"
 #include "ui/JetflightUiTypes.h"
+#include "ui/views/ViewTypes.h"
 
 void RegisterAllTypes() {
   auto& r = engine::ComponentRegistry::Instance();
@@ -27,6 +28,7 @@ void RegisterAllTypes() {
   engine::RegisterPhysicsTypes(r);
   engine::ui::RegisterUiTypes(r);
   RegisterJetflightUiTypes(r);
+  RegisterViewTypes(r);
   RegisterJetflightInputTypes(r);
   Dovra::RegisterSoundTypes(r);
   Dovra::HyperCasual::RegisterAnalyticsTypes(r);
@@ -52,6 +54,7 @@ engine::GameObject* BuildGameScene(engine::Scene& scene, const AppOptions& optio
       if (AbTests::ParseOverride(text, prefix, value)) overrides.emplace_back(prefix, value);
     }
     main->SetAbTestOverrides(std::move(overrides));
+    main->SetStartInLongSequence(options.longSequence);
     if (options.skin) main->SetForcedSkin(*options.skin);
   }
   return root;

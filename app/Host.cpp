@@ -3,6 +3,7 @@
 #include "app/GameScene.h"
 #include "app/ProcessClock.h"
 #include "app/RunReport.h"
+#include "app/TapScript.h"
 #include "app/WindowHost.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/UiDump.h"
 #include "engine/ui/UiTypes.h"
 #include "game/Autopilot.h"
 #include "game/Main.h"
@@ -92,7 +94,13 @@ bool Host::Setup() {
   } else {
     // No window feeds input, but injected input (tests, autopilot) still needs its frames.
     loop_.AddHook(FrameLoop::Stage::PollEvents, [] { Input::BeginFrame(); });
-    if (!options_.screenshot.empty()) Log::Warning("--screenshot needs a window; nothing is written in a headless run");
+    // The interface lays out for the screen a window of the asked size would have.
+    ScreenInfo screen = Application::Screen();
+    screen.width = options_.width;
+    screen.height = options_.height;
+    Application::SetScreen(screen);
+    if (!options_.screenshot.empty() || !options_.screenshotsAt.empty())
+      Log::Warning("--screenshot and --screenshot-at need a window; nothing is written in a headless run");
   }
   Log::Info("jetflight {}{}: data in {}", Application::Version(), options_.headless ? " (headless)" : "", dataPath);
   if (!BuildGameScene(scene_, options_)) return false;  // logged: there is nothing to play
@@ -100,6 +108,13 @@ bool Host::Setup() {
     // Added after the window's (or headless) input hook, so its touches land in this frame's input.
     autopilot_ = std::make_unique<Autopilot>();
     loop_.AddHook(FrameLoop::Stage::PollEvents, [this] { autopilot_->Step(scene_, Time::UnscaledDeltaTime()); });
+  }
+  if (!options_.taps.empty()) {
+    tapScript_ = std::make_unique<TapScript>(options_.taps);
+    loop_.AddHook(FrameLoop::Stage::PollEvents, [this] {
+      const ScreenInfo s = Application::Screen();
+      tapScript_->Step(Time::TimeSinceStart(), s.width, s.height);
+    });
   }
 
   std::signal(SIGINT, OnSignal);
@@ -159,6 +174,8 @@ void Host::Shutdown() {
   if (shutDown_ || !settings_) return;
   shutDown_ = true;
   if (!options_.reportFile.empty()) WriteReport();
+  if (!options_.uiDump.empty() && !engine::FileSystem::WriteTextAtomic(options_.uiDump, engine::ui::DumpInterfaceJson()))
+    engine::Log::Error("jetflight: cannot write the interface dump to {}", options_.uiDump);
   scene_.BroadcastQuit();
   if (window_ && !options_.screenshot.empty()) window_->WriteScreenshot(options_.screenshot);
   scene_.Clear();

@@ -15,6 +15,7 @@
 
 class WindowHost;
 class Autopilot;
+class TapScript;
 namespace engine {
 class PhysicsWorld;
 }
@@ -47,6 +48,7 @@ class Host {
   engine::Scene scene_;
   int64_t frames_ = 0;
   std::unique_ptr<Autopilot> autopilot_;
+  std::unique_ptr<TapScript> tapScript_;
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   engine::FrameLoop loop_;
   std::unique_ptr<WindowHost> window_;  // null when headless

@@ -6,7 +6,49 @@
 #include <CLI/CLI.hpp>
 
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
+
+namespace {
+
+// The seconds before the first ':' of `text`, and the rest after it.
+std::string SplitSeconds(const std::string& text, double& seconds, std::string& rest) {
+  const auto colon = text.find(':');
+  if (colon == std::string::npos || colon == 0) return "must start with SECONDS:";
+  const std::string head = text.substr(0, colon);
+  char* end = nullptr;
+  seconds = std::strtod(head.c_str(), &end);
+  if (end != head.c_str() + head.size() || !std::isfinite(seconds) || seconds < 0)
+    return "SECONDS must be a number of seconds, 0 or more";
+  rest = text.substr(colon + 1);
+  return {};
+}
+
+bool ReadFraction(const std::string& text, float& value) {
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !(v >= 0 && v <= 1)) return false;
+  value = static_cast<float>(v);
+  return true;
+}
+
+}  // namespace
+
+std::string ParseTimedTap(const std::string& text, TimedTap& tap) {
+  std::string rest;
+  if (auto error = SplitSeconds(text, tap.seconds, rest); !error.empty()) return error;
+  const auto comma = rest.find(',');
+  if (comma == std::string::npos || !ReadFraction(rest.substr(0, comma), tap.x) ||
+      !ReadFraction(rest.substr(comma + 1), tap.y))
+    return "X,Y must be two fractions of the screen from 0 to 1";
+  return {};
+}
+
+std::string ParseTimedScreenshot(const std::string& text, TimedScreenshot& shot) {
+  if (auto error = SplitSeconds(text, shot.seconds, shot.file); !error.empty()) return error;
+  if (shot.file.empty()) return "FILE is missing";
+  return {};
+}
 
 std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::string& output,
                                 bool& isError) {
@@ -49,6 +91,24 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
       ->type_name("FILE");
   app.add_option("--screenshot", o.screenshot, "At exit, write the last rendered frame to FILE as a PNG")
       ->type_name("FILE");
+  app.add_flag("--long", o.longSequence, "Start in the long-level sequence, as its button does");
+  std::vector<std::string> taps, shots;
+  app.add_option("--tap", taps, "At game time SECONDS, tap at X,Y (fractions of the screen, y from the top); repeatable")
+      ->type_name("SECONDS:X,Y")
+      ->take_all()
+      ->check([](const std::string& v) {
+        TimedTap t;
+        return ParseTimedTap(v, t);
+      });
+  app.add_option("--screenshot-at", shots, "Write the frame shown when game time reaches SECONDS to FILE; repeatable")
+      ->type_name("SECONDS:FILE")
+      ->take_all()
+      ->check([](const std::string& v) {
+        TimedScreenshot t;
+        return ParseTimedScreenshot(v, t);
+      });
+  app.add_option("--ui-dump", o.uiDump, "At exit, write the interface as it stands (objects, rects, texts) to FILE as JSON")
+      ->type_name("FILE");
 
   std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
   std::reverse(rest.begin(), rest.end());  // CLI11 takes a reversed vector
@@ -67,5 +127,7 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
     isError = true;
     return 2;
   }
+  for (const auto& text : taps) ParseTimedTap(text, o.taps.emplace_back());
+  for (const auto& text : shots) ParseTimedScreenshot(text, o.screenshotsAt.emplace_back());
   return std::nullopt;
 }

@@ -6,6 +6,20 @@
 #include <string>
 #include <vector>
 
+// A finger that presses and releases at (x, y), fractions of the screen with y from the top, when
+// game time first reaches `seconds`.
+struct TimedTap {
+  double seconds = 0;
+  float x = 0, y = 0;
+  bool operator==(const TimedTap&) const = default;
+};
+// The frame as shown when game time first reaches `seconds`, written to `file` as a PNG.
+struct TimedScreenshot {
+  double seconds = 0;
+  std::string file;
+  bool operator==(const TimedScreenshot&) const = default;
+};
+
 struct AppOptions {
   bool headless = false;
   int64_t frames = 0;  // 0: run until asked to quit
@@ -27,10 +41,19 @@ struct AppOptions {
   // Start the normal level sequence at this index (0 = Level1), stored as the saved level index
   // so the run continues from there as a player's would.
   std::optional<int32_t> level;
+  bool longSequence = false;  // start in the long-level sequence
+  // Interface testing: taps, screenshots at given game times, and the interface as JSON at exit.
+  std::vector<TimedTap> taps;
+  std::vector<TimedScreenshot> screenshotsAt;
+  std::string uiDump;
   // Fly every level of this run with this skin id, as if the player had chosen it, without
   // owning it: nothing saved changes.
   std::optional<int32_t> skin;
 };
+
+// "SECONDS:X,Y" and "SECONDS:FILE"; empty on success, else why the text is refused.
+std::string ParseTimedTap(const std::string& text, TimedTap& tap);
+std::string ParseTimedScreenshot(const std::string& text, TimedScreenshot& shot);
 
 // Parses the arguments. Returns nullopt to go on running; otherwise the exit status the program
 // should end with (0 after --help, 2 for an unknown option or a bad value), with the text to print

@@ -15,6 +15,8 @@ std::string RunReport::ToJson() const {
     e["result"] = l.cleared ? "cleared" : l.failed ? "failed" : "left";
     e["time"] = l.time;
     e["coins"] = l.coins;
+    e["progress"] = l.progress;
+    e["skin"] = l.skin;
     j["levels"].push_back(std::move(e));
   }
   return j.dump(1) + "\n";

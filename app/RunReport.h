@@ -14,7 +14,9 @@ struct RunReport {
   double wallSeconds = 0;
   std::vector<Main::LevelResult> levels;
 
-  // {"frames":..,"gameSeconds":..,"wallSeconds":..,"levels":[{"name","sequence","result","time","coins"}]}
-  // with sequence "normal" or "long" and result "cleared", "failed" or "left" (a retry or a move).
+  // {"frames":..,"gameSeconds":..,"wallSeconds":..,
+  //  "levels":[{"name","sequence","result","time","coins","progress","skin"}]}
+  // with sequence "normal" or "long", result "cleared", "failed" or "left" (a retry or a move),
+  // progress the share of the course reached at the end (1 when cleared) and skin the skin id flown.
   std::string ToJson() const;
 };

@@ -3,6 +3,7 @@
 #include "app/Options.h"
 #include "app/ProcessClock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/render/GlRenderer.h"
@@ -12,6 +13,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 struct WindowHost::RendererHolder {
   engine::GlRenderer renderer;
   engine::ui::GlUiRenderer ui;
@@ -19,7 +22,9 @@ struct WindowHost::RendererHolder {
 };
 
 WindowHost::WindowHost(const AppOptions& options, engine::FrameLoop& loop)
-    : loop_(loop), keepFrames_(!options.screenshot.empty()) {
+    : loop_(loop), keepFrames_(!options.screenshot.empty()), pendingShots_(options.screenshotsAt) {
+  std::stable_sort(pendingShots_.begin(), pendingShots_.end(),
+                   [](const TimedScreenshot& a, const TimedScreenshot& b) { return a.seconds < b.seconds; });
   using engine::Log;
   // Touch screens also send emulated mouse events, and the mouse must not pose as a finger.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -142,6 +147,7 @@ void WindowHost::Render() {
     lastFrameW_ = w;
     lastFrameH_ = h;
   }
+  WriteDueScreenshots(w, h);
   SDL_GL_SwapWindow(window_);
   if (firstFrameSeconds_ == 0) {
     firstFrameSeconds_ = SecondsSinceProcessStart();
@@ -152,6 +158,21 @@ void WindowHost::Render() {
 const engine::RenderStats& WindowHost::Stats() const {
   static const engine::RenderStats none;
   return renderer_ ? renderer_->renderer.Stats() : none;
+}
+
+void WindowHost::WriteDueScreenshots(int w, int h) {
+  // The float frame times of a fixed-step run add up to a hair under round numbers.
+  const double now = engine::Time::TimeSinceStart() + 1e-6;
+  std::vector<uint8_t> rgba;
+  while (!pendingShots_.empty() && pendingShots_.front().seconds <= now) {
+    if (rgba.empty()) engine::GlRenderer::ReadWindow(rgba, w, h);
+    const std::string& file = pendingShots_.front().file;
+    if (engine::WritePng(file, rgba, w, h))
+      engine::Log::Info("screenshot: {} at {:.3f} s ({}x{})", file, engine::Time::TimeSinceStart(), w, h);
+    else
+      engine::Log::Error("screenshot {}: cannot be written", file);
+    pendingShots_.erase(pendingShots_.begin());
+  }
 }
 
 bool WindowHost::WriteScreenshot(const std::string& file) {

@@ -5,6 +5,7 @@
 //
 // Hooks into the frame loop: PollEvents (input frame start, SDL events) and Render (draw, swap).
 
+#include "app/Options.h"
 #include "engine/render/RenderStats.h"
 #include "engine/runtime/FrameLoop.h"
 
@@ -12,7 +13,6 @@
 #include <vector>
 #include <string>
 
-struct AppOptions;
 struct SDL_Window;
 
 class WindowHost {
@@ -36,6 +36,8 @@ class WindowHost {
   void PollEvents();
   void Render();
   void UpdateScreenFacts();
+  // --screenshot-at: the shots whose time this frame has reached.
+  void WriteDueScreenshots(int width, int height);
 
   engine::FrameLoop& loop_;
   SDL_Window* window_ = nullptr;
@@ -44,6 +46,7 @@ class WindowHost {
   std::unique_ptr<RendererHolder> renderer_;
   int pollHook_ = 0, renderHook_ = 0;
   bool keepFrames_ = false;
+  std::vector<TimedScreenshot> pendingShots_;  // in time order
   std::vector<uint8_t> lastFrame_;
   int lastFrameW_ = 0, lastFrameH_ = 0;
   bool ok_ = false;

@@ -18,6 +18,9 @@
 #include "ghost/NextGhostList.h"
 #include "player/Player.h"
 #include "sound/SoundManager.h"
+#include "ui/views/MainUIView.h"
+#include "ui/views/SimpleMainUIView2.h"
+#include "ui/views/UIViewRoot.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -59,7 +62,26 @@ void Level::ManualStart(Main* m, std::string name, const std::shared_ptr<engine:
 
   if (main)
     if (Dovra::SoundManager* sound = main->SoundManager()) sound->StopAll(false);
+  OpenMainView();
   ApplyLight();
+}
+
+void Level::OpenMainView() {
+  mainView = nullptr;
+  UIViewRoot* root = main ? main->GetUIViewRoot() : nullptr;
+  if (!root) return;
+  root->CloseAllViews();
+  const int32_t simpleUi = main->GetAbTests().SimpleUiVersion();
+  MainViewBase* view = simpleUi >= 5   ? static_cast<MainViewBase*>(root->LoadUIView<SimpleMainUIView2>())
+                       : simpleUi == 4 ? static_cast<MainViewBase*>(root->LoadUIView<SimpleMainUIView>())
+                                       : static_cast<MainViewBase*>(root->LoadUIView<MainUIView>());
+  if (!view) return;
+  mainView = view;
+  view->ManualStart(main);
+}
+
+void Level::PlayCoinGetUiAnimation(float progress, int32_t coinsCount, bool isLongLevelSequence) {
+  if (mainView) mainView->PlayCoinGetAnimation(progress, coinsCount, isLongLevelSequence);
 }
 
 void Level::CreatePlayer(const std::shared_ptr<engine::Template>& playerTemplate) {
@@ -168,6 +190,7 @@ void Level::ManualUpdate(float deltaTime, Dovra::PointerState& pointerState) {
     end = true;
     cleared = true;
   }
+  if (mainView) mainView->ManualUpdate(deltaTime, player, cleared || failed);
 }
 
 float Level::Progress(const engine::Vector3& start, const engine::Vector3& target, const engine::Vector3& p) {
@@ -190,10 +213,12 @@ float Level::MeasureProgress() const {
 }
 
 void Level::PlayCoinGetEffect(const std::shared_ptr<engine::Template>& effectTemplate) {
-  if (!effectTemplate) return;
   const engine::Vector3 at = player ? player->Position() : transform()->Position();
-  if (engine::GameObject* go = effectTemplate->Instantiate(*scene(), at, engine::Quaternion(1, 0, 0, 0), transform()))
+  if (engine::GameObject* go =
+          effectTemplate ? effectTemplate->Instantiate(*scene(), at, engine::Quaternion(1, 0, 0, 0), transform()) : nullptr)
     coinGetEffects.emplace_back(go->transform());
+  // The coin counts on the counter even when its effect could not be made.
+  if (mainView) mainView->IncrementCoinCounter(1);
 }
 
 void Level::ManualOnDestroy() {

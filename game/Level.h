@@ -2,7 +2,11 @@
 // The component at the root of one level's content. The game controller starts it, calls it each
 // frame and each physics step, and reads whether it ended (cleared or failed). It drives the
 // player, the ghosts and every course object in a fixed order, turns the course curve into
-// forward hints for the flight control and the camera, and measures how far the player got.
+// forward hints for the flight control and the camera, and measures how far the player got. At
+// set-up it closes the views of the previous level and opens the main view that SimpleUiVersion
+// chooses (5 or more SimpleMainUIView2, 4 SimpleMainUIView, else MainUIView), which it updates
+// each frame and tells of every coin and of the coins earned at the end. One reference holds that
+// view whichever class it is; without a view (its template missing) the level plays on.
 //
 // Ghosts (with GhostVersion > 0): the stored best run and the game controller's failed runs of
 // this level each replay through the ghost template of their skin ("_Best" for the best), created
@@ -10,8 +14,7 @@
 // controller, the level and the level's transform (the parent of their pieces) at set-up;
 // BreakObstacle breaks the first one with the id asked for.
 //
-// Not driven here yet: the main views and their coin counter, moving and rotating obstacles and
-// stand-up helpers.
+// Not driven here yet: moving and rotating obstacles and stand-up helpers.
 
 #include "engine/assets/AssetJson.h"
 #include "engine/core/Math.h"
@@ -22,6 +25,7 @@
 #include "ghost/IGhostLevel.h"
 #include "player/CourseHooks.h"
 #include "player/ILevel.h"
+#include "ui/views/MainViewBase.h"
 
 #include <memory>
 #include <optional>
@@ -107,7 +111,11 @@ class Level : public engine::Component, public ILevel, public IGhostLevel {
   float MeasureProgress() const;
   // The progress rule on plain points: start S, target T, player P.
   static float Progress(const engine::Vector3& start, const engine::Vector3& target, const engine::Vector3& player);
-  // A coin was collected: its effect follows the player.
+  // The level's outcome: the open main view shows the coins earned (progress 0..1).
+  void PlayCoinGetUiAnimation(float progress, int32_t coinsCount, bool isLongLevelSequence);
+  // The open main view, or null.
+  MainViewBase* MainView() const { return mainView.Get(); }
+  // A coin was collected: its effect follows the player and the main view counts it.
   void PlayCoinGetEffect(const std::shared_ptr<engine::Template>& effectTemplate) override;
   // The first breakable object of the level with this id that is still there breaks; none
   // matches, nothing happens. An object asked again before it is gone stays broken once.
@@ -143,6 +151,7 @@ class Level : public engine::Component, public ILevel, public IGhostLevel {
   void CreateGhost(const std::shared_ptr<GhostData>& record, bool best);
   void SpawnCoins();
   void ApplyLight();
+  void OpenMainView();
 
   Main* main = nullptr;
   Player* player = nullptr;
@@ -154,6 +163,7 @@ class Level : public engine::Component, public ILevel, public IGhostLevel {
   std::vector<engine::Ref<GhostPlayer>> ghostPlayers;
   std::vector<engine::Ref<Coin>> coins;
   std::vector<engine::Ref<engine::Transform>> coinGetEffects;
+  engine::Ref<MainViewBase> mainView;
   bool end = false;
   bool cleared = false;
   bool failed = false;

@@ -52,6 +52,7 @@ void Main::Start() {
   auto& settings = engine::Settings::Current();
   levelIndex = settings.GetInt(levelIndexKey, 0);
   longLevelIndex = settings.GetInt(longLevelIndexKey, 0);
+  if (startInLongSequence) longLevelSequence = true;
 
   userData = systemService->LoadUserData<UserData>();
   userData.Migration(skinTable.get(), [this] { SaveUserData(); });
@@ -226,12 +227,12 @@ engine::Routine Main::CoLevel() {
   coLevelRunning = false;
 }
 
-engine::Routine Main::CoCleared(float /*progress*/, int32_t coinsCount) {
+engine::Routine Main::CoCleared(float progress, int32_t coinsCount) {
   if (levelComplete) levelComplete->Show();
   if (abTests.SoundVersion() > 0)
     if (Dovra::SoundManager* sound = SoundManager()) sound->PlaySe("Goal", 0, false, true, 1, 0, false);
   const bool isGetCoin = ClearedPaysCoins(abTests, levelIndex);
-  // The main view's coin animation (PlayCoinGetUiAnimation) plays here once the views exist.
+  if (isGetCoin) level->PlayCoinGetUiAnimation(progress, coinsCount, longLevelSequence);
   co_await engine::WaitForSeconds(3);
   if (cpiTestKit) cpiTestKit->OnLevelEnd(JustLooped(levelIndex, static_cast<int32_t>(levelNames.size())));
   systemService->OnLevelEnd(longLevelSequence, true);
@@ -243,10 +244,11 @@ engine::Routine Main::CoCleared(float /*progress*/, int32_t coinsCount) {
   }
 }
 
-engine::Routine Main::CoFailed(float /*progress*/, int32_t coinsCount, bool skipAds) {
+engine::Routine Main::CoFailed(float progress, int32_t coinsCount, bool skipAds) {
   const FailDecision d = DecideFailed(abTests, longLevelSequence, levelIndex);
   // With an interstitial to follow, the fail-text widget shows here once it exists.
   (void)skipAds;
+  if (d.payout) level->PlayCoinGetUiAnimation(progress, coinsCount, longLevelSequence);
   co_await engine::WaitForSeconds(d.wait);
   if (d.payout) {
     userData.AddCoin(coinsCount);
@@ -343,9 +345,13 @@ void Main::LoadLevel() {
   const int32_t firstId = entries.empty() ? 0 : entries.front().PlayerTemplateId();
   if (enableRewardedEffectAtLevelStart && !userData.EnableRewardedEffect()) playerTemplateId = firstId;
   if (forcedSkin) playerTemplateId = *forcedSkin;
+  levelSkin = playerTemplateId;
   auto playerTemplate = skinMasterTable.FindPlayerTemplateById(playerTemplateId);
-  if (!playerTemplate) playerTemplate = skinMasterTable.FindPlayerTemplateById(firstId);
-  if (!playerTemplate) playerTemplate = defaultPlayerTemplate;
+  if (!playerTemplate) playerTemplate = skinMasterTable.FindPlayerTemplateById(levelSkin = firstId);
+  if (!playerTemplate) {
+    playerTemplate = defaultPlayerTemplate;
+    levelSkin = 0;
+  }
   enableRewardedEffectAtLevelStart = userData.EnableRewardedEffect();
 
   level->ManualStart(this, levelName, playerTemplate, &ghostDataList);
@@ -374,6 +380,8 @@ void Main::RecordResult() {
   r.cleared = level->Cleared();
   r.failed = level->Failed();
   r.time = levelTime;
+  r.progress = level->Cleared() ? 1.0f : level->MeasureProgress();
+  r.skin = levelSkin;
   levelResults.push_back(std::move(r));
 }
 

@@ -5,8 +5,9 @@
 // the end, maybe show an interstitial, repeat. It steps the physics itself, after the level and
 // the camera, so the order of all game work in a step is fixed.
 //
-// Not wired yet: the main views and the HUD widgets (retry button, tap-to-start, guide, timer,
-// level counter, fail text). Their calls are the ones this class will make once they exist.
+// The screens reach it through IUiMain: each level opens its main view under `uiViewRoot`.
+// Not wired yet: the HUD widgets (retry button, tap-to-start, guide, timer, level counter, fail
+// text). Their calls are the ones this class will make once they exist.
 
 #include "data/FailTextTable.h"
 #include "data/LevelTable.h"
@@ -22,6 +23,8 @@
 #include "services/AbTests.h"
 #include "services/CpiTestKit.h"
 #include "services/SystemService.h"
+#include "ui/views/IUiMain.h"
+#include "ui/views/UIViewRoot.h"
 
 #include <memory>
 #include <optional>
@@ -41,7 +44,7 @@ class ComponentRegistry;
 }  // namespace engine
 class Level;
 
-class Main : public engine::Component, public IMain {
+class Main : public engine::Component, public IUiMain {
  public:
   enum class LevelMoveRequest : int32_t { None = 0, Next = 1, Back = 2, Reload = 3, ToLongLevel = 4, ToNormalLevel = 5 };
 
@@ -60,17 +63,8 @@ class Main : public engine::Component, public IMain {
   engine::Ref<Dovra::HyperCasual::CpiTestKit> cpiTestKit;
   engine::Ref<Dovra::HyperCasual::SystemService> systemService;
   SkinMasterTable skinMasterTable;
-  struct CheckPoint {
-    float Progress = 0;
-    int32_t Amount = 0;
-    bool ShowLine = false;
-    template <class V>
-    void Reflect(V& v) {
-      v("Progress", Progress);
-      v("Amount", Amount);
-      v("ShowLine", ShowLine);
-    }
-  };
+  engine::Ref<UIViewRoot> uiViewRoot;
+  using CheckPoint = LevelProgressGauge::CheckPoint;
   std::vector<CheckPoint> levelProgressCheckPoints;
   engine::Ref<engine::Light> directionalLight;
   engine::Ref<engine::Camera> mainCamera;
@@ -94,6 +88,7 @@ class Main : public engine::Component, public IMain {
     v("inputHandler", inputHandler);
     v("pointerReceiver", pointerReceiver);
     v("levelProgressCheckPoints", levelProgressCheckPoints);
+    v("uiViewRoot", uiViewRoot);
     v("directionalLight", directionalLight);
     v("mainCamera", mainCamera);
     v("physicsCameraController", physicsCameraController);
@@ -103,6 +98,8 @@ class Main : public engine::Component, public IMain {
     v("failedCameraAngle", failedCameraAngle);
   }
 
+  // Starts in the long-level sequence (the command line's --long), as its button would.
+  void SetStartInLongSequence(bool start) { startInLongSequence = start; }
   // Values forced for this run only (the command line's --ab), applied at start-up.
   void SetAbTestOverrides(std::vector<std::pair<std::string, std::string>> overrides) {
     abTestOverrides = std::move(overrides);
@@ -117,21 +114,22 @@ class Main : public engine::Component, public IMain {
   const AbTests& GetAbTests() const override { return abTests; }
   UserData& GetUserData() { return userData; }
   const UserData& GetUserData() const override { return userData; }
-  const std::shared_ptr<SkinTable>& GetSkinTable() const { return skinTable; }
-  int32_t LevelIndex() const { return levelIndex; }
-  int32_t LongLevelIndex() const { return longLevelIndex; }
+  const std::shared_ptr<SkinTable>& GetSkinTable() const override { return skinTable; }
+  int32_t LevelIndex() const override { return levelIndex; }
+  int32_t LongLevelIndex() const override { return longLevelIndex; }
   bool LongLevelSequence() const override { return longLevelSequence; }
-  int32_t PlayerTemplateId() const { return playerTemplateId; }
-  bool EnableRewardedEffectAtLevelStart() const { return enableRewardedEffectAtLevelStart; }
+  int32_t PlayerTemplateId() const override { return playerTemplateId; }
+  bool EnableRewardedEffectAtLevelStart() const override { return enableRewardedEffectAtLevelStart; }
   Dovra::SoundManager* SoundManager() const override {
     return systemService ? systemService->SoundManager() : nullptr;
   }
-  bool RewardedReady() const { return systemService && systemService->RewardedReady(); }
+  bool RewardedReady() const override { return systemService && systemService->RewardedReady(); }
+  UIViewRoot* GetUIViewRoot() const override { return uiViewRoot.Get(); }
   LevelMoveRequest PendingRequest() const { return levelMoveRequest; }
   bool StartedUp() const { return startedUp; }
   engine::Light* DirectionalLight() const { return directionalLight.Get(); }
   Level* GetLevel() const { return level; }
-  const std::vector<CheckPoint>& LevelProgressCheckPoints() const { return levelProgressCheckPoints; }
+  const std::vector<CheckPoint>& LevelProgressCheckPoints() const override { return levelProgressCheckPoints; }
   const NextGhostList& GhostDataList() const { return ghostDataList; }
   Dovra::PointerState& GetPointerState() { return pointerState; }
   // Levels played to their end or left since start-up, oldest first (for run reports).
@@ -143,6 +141,8 @@ class Main : public engine::Component, public IMain {
     float time = 0;
     int32_t coins = 0;
     bool interstitialAsked = false;  // the interstitial rules allowed one at its end
+    float progress = 0;              // share of the course reached when it ended (1 when cleared)
+    int32_t skin = 0;                // skin id of the player template flown (0: the scene's default)
   };
   const std::vector<LevelResult>& LevelResults() const { return levelResults; }
   // Runs of the level loop that have finished (decision, payout and interstitial done).
@@ -150,13 +150,13 @@ class Main : public engine::Component, public IMain {
 
   // ---- requests ----
   void SaveUserData();
-  void RetryLevel() { levelMoveRequest = LevelMoveRequest::Reload; }
+  void RetryLevel() override { levelMoveRequest = LevelMoveRequest::Reload; }
   void GetCoin(int32_t id) override;
-  void ChangeSkin(const SkinTable::Entry& entry);
-  bool PurchaseSkin(const SkinTable::Entry& entry);
-  void ChangeToLongLevelSequence();
-  void ChangeToNormalLevelSequence();
-  void PlayRewardAds();
+  void ChangeSkin(const SkinTable::Entry& entry) override;
+  bool PurchaseSkin(const SkinTable::Entry& entry) override;
+  void ChangeToLongLevelSequence() override;
+  void ChangeToNormalLevelSequence() override;
+  void PlayRewardAds() override;
   void AddNextGhostData(std::shared_ptr<GhostData> ghost);
   void JumpToStoreLuna();
   void OnPointerDown(int32_t pointerId, engine::Vector2 screenPosition);
@@ -226,7 +226,9 @@ class Main : public engine::Component, public IMain {
   int32_t levelIndex = 0;
   int32_t longLevelIndex = 0;
   bool longLevelSequence = false;
+  bool startInLongSequence = false;
   int32_t playerTemplateId = 0;
+  int32_t levelSkin = 0;  // the skin id whose template the current level flies
   bool enableRewardedEffectAtLevelStart = false;
   LevelMoveRequest levelMoveRequest = LevelMoveRequest::None;
   bool startedUp = false;

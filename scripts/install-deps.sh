@@ -11,7 +11,8 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core
   nlohmann-json3-dev libsqlite3-dev libfmt-dev libglm-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  sox libsox-fmt-base
+  # the generators of the sounds and of the interface art (their outputs are committed)
+  sox libsox-fmt-base librsvg2-bin
 )
 
 missing=()

@@ -14,7 +14,9 @@ namespace Dovra::Statistics {
 class Distribution : public IFunction, public IDistribution {
  public:
   // Estimates the domain of func, integrates it adaptively over that domain and scales the leaves'
-  // running sums to a table ending at 1. Logs "Distribution N=<entries> [<min>, <max>] sum=<area>".
+  // running sums to a table ending at 1, preceded by (RangeMin, 0) so that draws in the first leaf
+  // interpolate instead of all landing on RangeMin. Logs "Distribution N=<entries> [<min>, <max>]
+  // sum=<area>", the entries counting that first point.
   Distribution(std::shared_ptr<const IFunction> func, int domainEstimateIteration, double epsilon,
                int minIntegrationIteration, int maxIntegrationIteration);
 

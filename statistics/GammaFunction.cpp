@@ -12,13 +12,18 @@ GammaFunction::GammaFunction(double average, double variance, int domainEstimate
                              int minIntegrationIteration, int maxIntegrationIteration)
     : theta(variance / average) {
   k = average / theta;
-  const double gamma =
-      Statistics::GammaFunction(k, domainEstimateIteration, epsilon, minIntegrationIteration, maxIntegrationIteration);
-  normalization = 1.0 / (gamma * std::pow(theta, k));
+  const double logGamma = Statistics::LogGammaFunction(k, domainEstimateIteration, epsilon, minIntegrationIteration,
+                                                       maxIntegrationIteration);
+  logNormalization = -(logGamma + k * std::log(theta));
+  normalization = std::exp(logNormalization);
   engine::Log::Error("k=" + FormatNumber(k) + " theta=" + FormatNumber(theta) + " normalization=" +
-                     FormatNumber(normalization) + " gamma=" + FormatNumber(gamma));
+                     FormatNumber(normalization) + " gamma=" + FormatNumber(std::exp(logGamma)));
 }
 
-double GammaFunction::Evaluate(double x) const { return normalization * std::pow(x, k - 1.0) * std::exp(-x / theta); }
+double GammaFunction::Evaluate(double x) const {
+  // k = 1 is the exponential density; skipping the power there keeps 0 * ln 0 from making x = 0 a NaN.
+  const double logPower = k == 1.0 ? 0.0 : (k - 1.0) * std::log(x);
+  return std::exp(logNormalization + logPower - x / theta);
+}
 
 }  // namespace Dovra::Statistics

@@ -62,6 +62,9 @@ void GradientDescent::Optimize(double& x0, double& x1, IFunction2& func, double 
     evaluation += Clock::now() - t;
 
     if (chosen == 0.0) {
+      // From rest (no momentum) every later step would repeat this one exactly: the descent has
+      // reached its fixed point, and the remaining iterations could only burn evaluations.
+      if (m0 == 0.0 && m1 == 0.0) break;
       vel0 = 0.0;
       vel1 = 0.0;
     } else {

@@ -20,11 +20,13 @@ class GradientDescent {
     std::set<std::pair<std::int32_t, std::int32_t>> history;
   };
 
-  // Broad phase first, then maxOuterIteration descent steps. Each step takes the forward-difference
-  // gradient with epsilon, adds momentum 0.9 of the last move and tries up to maxInnerIteration rates
-  // starting at speed and halving; a NaN or infinite trial is skipped, and a step that improves on
-  // nothing leaves the point and clears the momentum. Logs the wall time of the call and of its
-  // evaluations and differentiations in whole milliseconds.
+  // Broad phase first, then up to maxOuterIteration descent steps. Each step takes the
+  // forward-difference gradient with epsilon, adds momentum 0.9 of the last move and tries up to
+  // maxInnerIteration rates starting at speed and halving; a NaN or infinite trial is skipped, and a
+  // step that improves on nothing leaves the point and clears the momentum. When such a step started
+  // from rest the descent ends there: every later step would repeat it exactly, so the result is the
+  // one the full count gives, and a generous maxOuterIteration costs nothing once converged. Logs the
+  // wall time of the call and of its evaluations and differentiations in whole milliseconds.
   static void Optimize(double& x0, double& x1, IFunction2& func, double initialX0, double initialX1,
                        int maxOuterIteration, int maxInnerIteration, double epsilon, double speed,
                        double broadSearchStep0, double broadSearchStep1, int broadSearchIterations,

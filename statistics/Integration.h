@@ -31,10 +31,18 @@ class Integration {
   static double IntegrateSimpson(double x0, double x1, double x2, double y0, double y1, double y2);
 
   // Integrates func over [xMin, xMax]. An interval is halved until the depth reaches minIteration and
-  // after that only while its halves change the area by epsilon or more relative to (area + 1); no
+  // after that only while its halves change the area by epsilon or more relative to (|area| + 1); no
   // interval is halved at depth maxIteration or deeper (maxIteration 0: one Simpson estimate).
   // When cdfOut is given it is replaced by one entry per leaf, left to right: the leaf's end and the
   // running sum of leaf areas, so the last entry is (xMax, total).
+  //
+  // A positive-domain func integrated from its clamped end (0 < xMin <= epsilon, as the domain search
+  // leaves it) may grow without bound towards 0, like the gamma density of shape below 1. When the
+  // end interval shows a power law x^p, p < 0 (the slope of ln f against ln x the same over both its
+  // halves), the intervals within four widths of 0 are integrated against x^p (product integration
+  // of the quadratic through f / x^p) instead of by Simpson's rule, and the end interval's area
+  // counts from 0, the share below the clamp included. For p <= -1 it throws StatisticsError "func is
+  // not integrable at 0: it grows like x^p". Functions bounded at 0 are integrated as before.
   static double IntegrateAdaptive(const IFunction& func, double xMin, double xMax, int minIteration,
                                   int maxIteration, double epsilon, std::vector<CdfEntry>* cdfOut = nullptr);
   // The same over the domain that Statistics::EstimateDistributionDomain finds for func.

@@ -61,7 +61,7 @@ class ModifiedExponentialFunction : public IFunction {
   // The density for a and b, normalised (c = 1, then Normalize).
   ModifiedExponentialFunction(double a, double b, int domainEstimateIteration, double epsilon,
                               int minIntegrationIteration, int maxIntegrationIteration);
-  // Moment fit: see CalcParameters.
+  // Moment fit: see CalcParameters, also for the outer iteration count to pass.
   ModifiedExponentialFunction(double average, double variance, int domainEstimateIteration, double epsilon,
                               int minIntegrationIteration, int maxIntegrationIteration, int optimizeOuterIteration,
                               int optimizeInnerIteration, double optimizeSpeed);
@@ -91,6 +91,14 @@ class ModifiedExponentialFunction : public IFunction {
 
   // From a = 1 / average, b = 1, minimises ErrorFunc with Optimize (broad steps 0.1 and 0.1, 128 broad
   // iterations, cut multiplier 16, epsilon also as the differentiation step); c normalises the result.
+  //
+  // optimizeOuterIteration is a cap, not a budget to spend: the descent ends by itself at its fixed
+  // point (a step from rest that finds no lower error), which gives the same (a, b) as running on.
+  // The descent is slow along the valley the error has in (a, b): from exact moments at epsilon 1e-7,
+  // (0.5, 1.5) is reached after about 100 outer steps, (2, 0.8) after 500, but (1, 2.5) needs about
+  // 1500; 200 stop it at (1.0087, 2.438). Pass 2000 for a converged fit of shapes between b = 0.8 and
+  // 2.5 (about 0.2 s); shapes far below b = 1 converge much more slowly still ((3, 0.5) is at
+  // (2.80, 0.507) after 2000 steps).
   static void CalcParameters(double& a, double& b, double& c, double average, double variance,
                              int domainEstimateIteration, double epsilon, int minIntegrationIteration,
                              int maxIntegrationIteration, int optimizeOuterIteration, int optimizeInnerIteration,

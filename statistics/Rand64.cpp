@@ -28,9 +28,19 @@ std::uint64_t Rand64::ClockTicks() {
   return kTicksAtUnixEpoch + static_cast<std::uint64_t>(since / 100 + offset);
 }
 
-Rand64::Rand64() : x(ClockTicks()) {}
+std::uint64_t Rand64::SeedState(std::uint64_t seed) {
+  constexpr std::uint64_t kIncrement = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t z = seed + kIncrement;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  z ^= z >> 31;
+  return z != 0 ? z : kIncrement;
+}
 
-Rand64::Rand64(std::int64_t seed) : x(seed != 0 ? static_cast<std::uint64_t>(seed) : ClockTicks()) {}
+Rand64::Rand64() : x(SeedState(ClockTicks())) {}
+
+Rand64::Rand64(std::int64_t seed)
+    : x(SeedState(seed != 0 ? static_cast<std::uint64_t>(seed) : ClockTicks())) {}
 
 void Rand64::Step() {
   x ^= x >> 21;

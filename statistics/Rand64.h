@@ -9,8 +9,19 @@ class Rand64 {
  public:
   // Seeded from the local clock.
   Rand64();
-  // Seeded with the bit pattern of seed; 0 (which xorshift could never leave) seeds from the clock.
+  // Seeded from the bit pattern of seed; 0 seeds from the clock.
+  //
+  // Every seed, given or from the clock, is scrambled by one splitmix64 step (SeedState) before it
+  // becomes the state. The raw pattern made a poor start: xorshift spreads a small state only slowly,
+  // so seeds 1 .. 1000 gave a first NextDouble of about seed * 2e-9 and seeds 1, 2, 3 first normal
+  // draws of 0.0012, 0.0024, 0.0036, and clock seeds a few ticks apart started almost alike. The
+  // scramble is a fixed bijection, so a seed still repeats its sequence exactly; only the sequence
+  // that belongs to each seed differs from the unscrambled generator's (nothing stored depends on it).
   explicit Rand64(std::int64_t seed);
+
+  // The state a seed starts from: one splitmix64 step of it, never 0 (which xorshift could never
+  // leave; the one seed that would map there starts from the splitmix64 increment instead).
+  static std::uint64_t SeedState(std::uint64_t seed);
 
   // Advances the state: x ^= x >> 21; x ^= x << 35; x ^= x >> 4.
   void Step();

@@ -37,6 +37,52 @@ Function Moment(const IFunction& func, int power) {
                   func.NonZeroHintX(), func.DomainPositive());
 }
 
+// Below this every non-integer double has a Gamma smaller than the smallest double: |Gamma(x)| =
+// pi / (|sin(pi x)| Gamma(1 - x)), and even next to a pole |sin(pi x)| cannot fall below the spacing of
+// the doubles there while Gamma(1 - x) exceeds 200!. Stopping here keeps the recurrence short.
+constexpr double kGammaUnderflowBelow = -200.0;
+
+struct SignedLog {
+  double logAbs;
+  bool negative;
+};
+
+// ln Gamma(s) for s > 1 from the integral of t^(s-1) e^-t. The integrand is evaluated as
+// e^((s-1) ln t - t - peak), scaled by its value at its maximum t = s - 1: as a product t^(s-1) e^-t
+// overflows times underflows (inf * 0) once t passes about 745, which happens for s of about 100,
+// long before Gamma itself leaves the doubles at 171.6. Scaled, the integrand peaks at 1 for any s.
+double LogGammaAboveOne(double s, int domainEstimateIteration, double epsilon, int minIntegrationIteration,
+                        int maxIntegrationIteration) {
+  const double power = s - 1.0;
+  const double peak = power * std::log(power) - power;
+  const Function integrand([power, peak](double t) { return std::exp(power * std::log(t) - t - peak); },
+                           std::max(power, 1.0), true);
+  return peak + std::log(Statistics::IntegrateDistribution(integrand, domainEstimateIteration, epsilon,
+                                                           minIntegrationIteration, maxIntegrationIteration));
+}
+
+// ln |Gamma(x)| and its sign: Gamma(x) = Gamma(s) / (x (x + 1) ... (s - 1)), s = x + n the first step of
+// the recurrence above 1, so that the integrand is never singular at t = 0.
+SignedLog SignedLogGamma(double x, int domainEstimateIteration, double epsilon, int minIntegrationIteration,
+                         int maxIntegrationIteration) {
+  if (x <= 0.0 && x == std::floor(x)) throw StatisticsError("GammaFunction(" + FormatNumber(x) + ") is a pole");
+  if (x < kGammaUnderflowBelow) {
+    // Gamma is negative on (-1, 0), (-3, -2), ..., where floor(-x) is even.
+    return {-std::numeric_limits<double>::infinity(), std::fmod(std::floor(-x), 2.0) == 0.0};
+  }
+  double s = x;
+  double logDivisor = 0.0;
+  bool negative = false;
+  while (s <= 1.0) {
+    logDivisor += std::log(std::fabs(s));
+    negative = negative != (s < 0.0);
+    s += 1.0;
+  }
+  return {LogGammaAboveOne(s, domainEstimateIteration, epsilon, minIntegrationIteration, maxIntegrationIteration) -
+              logDivisor,
+          negative};
+}
+
 }  // namespace
 
 void Statistics::EstimateDistributionDomain(double& minX, double& maxX, const IFunction& func, int maxIteration,
@@ -90,14 +136,18 @@ double Statistics::CalcDistributionVariance(double& avg, const IFunction& func, 
   return sqAverage - avg * avg;
 }
 
+double Statistics::LogGammaFunction(double x, int domainEstimateIteration, double epsilon,
+                                    int minIntegrationIteration, int maxIntegrationIteration) {
+  return SignedLogGamma(x, domainEstimateIteration, epsilon, minIntegrationIteration, maxIntegrationIteration)
+      .logAbs;
+}
+
 double Statistics::GammaFunction(double x, int domainEstimateIteration, double epsilon, int minIntegrationIteration,
                                  int maxIntegrationIteration) {
-  const double s = x > 1.0 ? x : x + 1.0;
-  const Function integrand([s](double t) { return std::pow(t, s - 1.0) * std::exp(-t); }, std::max(s - 1.0, 1.0),
-                           true);
-  const double value = IntegrateDistribution(integrand, domainEstimateIteration, epsilon, minIntegrationIteration,
-                                             maxIntegrationIteration);
-  return x > 1.0 ? value : value / x;
+  const SignedLog g =
+      SignedLogGamma(x, domainEstimateIteration, epsilon, minIntegrationIteration, maxIntegrationIteration);
+  const double magnitude = std::exp(g.logAbs);
+  return g.negative ? -magnitude : magnitude;
 }
 
 void Statistics::CalcProbabilityDensityAmounts(double& area, double& xAverage, double& xVariance,
@@ -145,18 +195,25 @@ void Statistics::SampleProbabilityDensityAmounts(double& xMin, double& xMax, dou
                                                  const IDistribution& dist, Rand64& random, std::int64_t sampleCount) {
   xMin = std::numeric_limits<double>::max();
   xMax = -std::numeric_limits<double>::max();
+  // The draws cannot be replayed for a second pass, so the spread is accumulated with Welford's
+  // running mean: the mean of squares minus the squared mean cancels catastrophically once the mean
+  // is large against the spread (N(1e8, 1) came out at -836). The mean itself stays the plain sum
+  // over the count, the same figure CalcSampledAverage gives for the same draws.
   double sum = 0.0;
-  double squares = 0.0;
+  double runningMean = 0.0;
+  double squaredDeviations = 0.0;
   for (std::int64_t i = 0; i < sampleCount; ++i) {
     const double v = dist.Sample(random);
     xMin = std::min(xMin, v);
     xMax = std::max(xMax, v);
     sum += v;
-    squares += v * v;
+    const double delta = v - runningMean;
+    runningMean += delta / static_cast<double>(i + 1);
+    squaredDeviations += delta * (v - runningMean);
   }
   const double n = static_cast<double>(sampleCount);
   xAverage = sum / n;
-  xVariance = squares / n - xAverage * xAverage;
+  xVariance = squaredDeviations / n;
 }
 
 void Statistics::SampleProbabilityDensityAmounts(double& xAverage, double& xVariance, const IDistribution& dist,

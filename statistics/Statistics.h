@@ -40,12 +40,19 @@ class Statistics {
   static double CalcDistributionVariance(double& avg, const IFunction& func, int domainEstimateIteration,
                                          double epsilon, int minIntegrationIteration, int maxIntegrationIteration);
 
-  // Gamma(x) by integrating t^(s-1) e^-t, s = x for x > 1 and s = x + 1 otherwise (then divided by
-  // x). The domain search starts at the integrand's peak t = s - 1, or at 1 when the peak lies below
-  // 1: the integrand vanishes at t = 0 for s > 1, and a search started there would find an empty
-  // domain.
+  // Gamma(x) by integrating t^(s-1) e^-t, where s = x + n is the first step of the recurrence
+  // Gamma(x) = Gamma(x + 1) / x above 1 (s = x for x > 1, s = x + 1 on (0, 1], as often as needed for
+  // negative x); the result is Gamma(s) divided by x (x + 1) ... (s - 1). The integrand is evaluated in
+  // log space, scaled to a peak of 1, so it never overflows; Gamma itself is +inf beyond x = 171.6 and
+  // a signed 0 far left of 0. The domain search starts at the integrand's peak t = s - 1, or at 1 when
+  // the peak lies below 1: the integrand vanishes at t = 0 for s > 1, and a search started there would
+  // find an empty domain. Throws StatisticsError "GammaFunction(x) is a pole" for x = 0, -1, -2, ...
   static double GammaFunction(double x, int domainEstimateIteration, double epsilon, int minIntegrationIteration,
                               int maxIntegrationIteration);
+  // ln |Gamma(x)| by the same integral and recurrence, for arguments whose Gamma lies outside the
+  // doubles (the gamma density of shape 200 needs Gamma(200), about 1e372). The same pole error.
+  static double LogGammaFunction(double x, int domainEstimateIteration, double epsilon,
+                                 int minIntegrationIteration, int maxIntegrationIteration);
 
   // Trapezoid rule over sampleCount equally spaced points from xMin to xMax (both included): area,
   // mean and variance of func taken as an unnormalised density. Fewer than two points give area 0.
@@ -56,7 +63,9 @@ class Statistics {
   // Throws std::out_of_range when that range does not lie inside samples.
   static void SampleProbabilityDensityAmounts(float& xAverage, float& xVariance, std::span<const float> samples,
                                               int offset, int count);
-  // Smallest, largest, mean and population variance of sampleCount draws.
+  // Smallest, largest, mean and population variance of sampleCount draws. Unlike the float overload
+  // above, the variance is accumulated in a numerically stable way (Welford), so a mean far larger
+  // than the spread does not swamp it.
   static void SampleProbabilityDensityAmounts(double& xMin, double& xMax, double& xAverage, double& xVariance,
                                               const IDistribution& dist, Rand64& random, std::int64_t sampleCount);
   static void SampleProbabilityDensityAmounts(double& xAverage, double& xVariance, const IDistribution& dist,

@@ -98,6 +98,11 @@ void BM_ModifiedExponentialMomentFit(benchmark::State& state) {
   state.counters["a"] = a;
   state.counters["b"] = b;
 }
-BENCHMARK(BM_ModifiedExponentialMomentFit)->Args({50, 10, 1})->Args({200, 20, 10})->Unit(benchmark::kMillisecond);
+// The last case is the cap the fit needs to converge; the descent stops by itself well before it.
+BENCHMARK(BM_ModifiedExponentialMomentFit)
+    ->Args({50, 10, 1})
+    ->Args({200, 20, 10})
+    ->Args({2000, 20, 10})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

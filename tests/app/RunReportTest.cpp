@@ -10,8 +10,8 @@ TEST(RunReport, ListsEveryLevelWithItsOutcome) {
   r.frames = 1200;
   r.gameSeconds = 24;
   r.wallSeconds = 1.5;
-  r.levels = {{"Level1", false, true, false, 7.5f, 10, true},
-              {"Level2", false, false, true, 3.25f, 0, false},
+  r.levels = {{"Level1", false, true, false, 7.5f, 10, true, 1.0f, 4},
+              {"Level2", false, false, true, 3.25f, 0, false, 0.5f, 5},
               {"LongLevel1", true, false, false, 1, 0, false}};
   auto j = nlohmann::json::parse(r.ToJson());
   EXPECT_EQ(j["frames"], 1200);
@@ -26,6 +26,9 @@ TEST(RunReport, ListsEveryLevelWithItsOutcome) {
   }
   EXPECT_EQ(j["levels"][0]["coins"], 10);
   EXPECT_EQ(j["levels"][1]["time"], 3.25);
+  EXPECT_EQ(j["levels"][1]["progress"], 0.5);
+  EXPECT_EQ(j["levels"][1]["skin"], 5);
+  EXPECT_EQ(j["levels"][2]["progress"], 0.0);
 }
 
 }  // namespace

@@ -10,6 +10,14 @@
 #include "engine/render/RenderTypes.h"
 #include "game/GameTestSupport.h"
 #include "game/Level.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiTypes.h"
+#include "ui/JetflightUiTypes.h"
+#include "ui/views/MainUIView.h"
+#include "ui/views/SimpleMainUIView2.h"
+#include "ui/views/ViewTypes.h"
+#include "ui/views/CoinGetUiAnimation.h"
+#include "ui/views/LevelEvalStars.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +40,10 @@ class LevelLoopTest : public gametest::GameFixture {
     engine::RegisterRenderTypes(r);
     RegisterCourseTypes(r);
     RegisterGameTypes(r);
+    engine::ui::RegisterUiTypes(r);
+    RegisterJetflightUiTypes(r);
+    RegisterViewTypes(r);
+    engine::ui::InstallUi(loop);
     engine::Log::SetStderrEnabled(false);
   }
   void TearDown() override {
@@ -53,6 +65,11 @@ class LevelLoopTest : public gametest::GameFixture {
     main->systemService = service;
     main->defaultPlayerTemplate = testman::PlayerTemplate();
     main->SetAbTestOverrides(ab);
+    // The interface canvas with the root the levels open their views under.
+    auto* canvas = engine::ui::factory::CreateCanvas(scene, "Canvas");
+    auto* viewRoot = scene.CreateObject("UIViewRoot", canvas->transform());
+    engine::ui::EnsureRectTransform(viewRoot)->Stretch();
+    main->uiViewRoot = viewRoot->AddComponent<UIViewRoot>();
     auto* levelObject = scene.CreateObject("Placed", go->transform());
     placed = levelObject->AddComponent<Level>();
     placed->playerRoot = scene.CreateObject("PlayerRoot", levelObject->transform())->transform();
@@ -142,6 +159,71 @@ TEST_F(LevelLoopTest, EveryShippedLevelLoadsWithAGoalACourseAndCoins) {
   EXPECT_EQ(seen.front(), "Level2");
   EXPECT_EQ(seen.back(), "Level1") << "the sequence repeats";
   EXPECT_FALSE(log.Contains(engine::LogType::Error, "Assets"));
+}
+
+TEST_F(LevelLoopTest, EachLevelOpensTheViewItsVariantChoosesAndClosesThePreviousOnes) {
+  struct Case {
+    const char* simpleUi;
+    const char* view;
+  } cases[] = {{"-1", "MainUIView"}, {"0", "MainUIView"}, {"3", "MainUIView"}, {"4", "SimpleMainUIView"},
+               {"5", "SimpleMainUIView2"}, {"6", "SimpleMainUIView2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.simpleUi);
+    StartGame({{"SimpleUi", c.simpleUi}, {"Coin", "6"}}, 4);
+    MainViewBase* view = placed->MainView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->TypeName(), c.view);
+    main->RetryLevel();
+    RunFrames(5);
+    ASSERT_NE(main->GetLevel(), placed);
+    std::vector<std::string> open;
+    for (engine::Transform* t : main->uiViewRoot->transform()->Children()) open.push_back(t->gameObject()->Name());
+    EXPECT_EQ(open, std::vector<std::string>{c.view}) << "one view: the reloaded level's";
+    scene.Clear();
+  }
+}
+
+TEST_F(LevelLoopTest, TheViewCountsCoinsAndShowsTheCoinsEarnedAtTheEnd) {
+  StartGame({{"SimpleUi", "0"}, {"Coin", "6"}, {"SkinOpenLevel", "0"}}, 4);
+  auto* view = dynamic_cast<MainUIView*>(placed->MainView());
+  ASSERT_NE(view, nullptr);
+  placed->PlayCoinGetEffect(nullptr);  // a coin picked up
+  EXPECT_EQ(view->CoinCount(), 1);
+  goal->Touch(placed->GetPlayer()->gameObject());
+  RunFrames(3);
+  EXPECT_TRUE(view->levelEvalStars->gameObject()->ActiveInHierarchy()) << "the stars of a cleared level";
+  RunFrames(140);  // the stars, then the coins fly into the counter during the 3 s wait
+  EXPECT_GT(view->CoinCount(), 1);
+  EXPECT_EQ(view->CoinCount() + view->coinGetUiAnimation->CoinsInFlight(), 1 + main->calcGetCoins(1.0f));
+}
+
+TEST_F(LevelLoopTest, APaidFailureShowsItsCoinsAndAnUnpaidOneDoesNot) {
+  for (const char* coin : {"5", "4"}) {
+    SCOPED_TRACE(coin);
+    StartGame({{"SimpleUi", "0"}, {"Coin", coin}, {"Breakable", "2"}, {"SkinOpenLevel", "0"}}, 7);
+    auto* view = dynamic_cast<MainUIView*>(placed->MainView());
+    ASSERT_NE(view, nullptr);
+    placed->GetPlayer()->Warp(engine::Vector3(0, 0, 50));
+    placed->GetPlayer()->GetComponent<TestMan>()->BrokenCount = 7;
+    RunFrames(3);
+    ASSERT_TRUE(placed->Failed());
+    EXPECT_EQ(view->levelEvalStars->gameObject()->ActiveInHierarchy(), std::string(coin) == "5");
+    EXPECT_TRUE(view->coinGetUiAnimation->Coins().empty());
+    scene.Clear();
+  }
+}
+
+TEST_F(LevelLoopTest, AMissingViewTemplateIsLoggedAndTheLevelStillPlays) {
+  engine::Assets::SetRoot(JETFLIGHT_TEST_ASSETS);  // no UIViews/ there
+  StartGame({{"SimpleUi", "0"}, {"Coin", "6"}}, 4);
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "View not found: MainUIView"));
+  EXPECT_EQ(placed->MainView(), nullptr);
+  placed->PlayCoinGetEffect(nullptr);
+  goal->Touch(placed->GetPlayer()->gameObject());
+  RunFrames(200);
+  ASSERT_FALSE(main->LevelResults().empty());
+  EXPECT_TRUE(main->LevelResults().front().cleared);
+  EXPECT_EQ(main->LevelIndex(), 5);
 }
 
 }  // namespace

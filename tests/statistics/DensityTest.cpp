@@ -100,6 +100,36 @@ TEST(Densities, IntegratedMomentsMatchTheParameters) {
   }
 }
 
+// Shapes of 200 and 1000 threw from the domain search (inf * 0 in the density) and would have
+// evaluated to 0 everywhere: Gamma(200) alone is 1e372.
+TEST(Densities, LargeGammaShapesAreEvaluatedInLogSpace) {
+  engine::LogCapture log;
+  for (double k : {200.0, 1000.0}) {
+    const GammaFunction f(k, k, kDomainIterations, kEpsilon, kMinIterations, kMaxIterations);  // theta = 1
+    EXPECT_DOUBLE_EQ(f.K(), k);
+    EXPECT_NEAR(f.LogNormalization(), -std::lgamma(k), 1e-9 * std::lgamma(k));
+    EXPECT_NEAR(Statistics::IntegrateDistribution(f, kDomainIterations, kEpsilon, kMinIterations, kMaxIterations),
+                1.0, 1e-8)
+        << "k=" << k;
+  }
+  struct Case {
+    double k;
+    double x;
+  };
+  // The modes, flanks and far tails (6.6 for k = 200 is near 1e-213).
+  for (const Case& c : {Case{200.0, 199.0}, Case{200.0, 100.0}, Case{200.0, 6.6}, Case{1000.0, 999.0},
+                        Case{1000.0, 500.0}, Case{1000.0, 350.0}}) {
+    const GammaFunction f(c.k, c.k, kDomainIterations, kEpsilon, kMinIterations, kMaxIterations);
+    const double exact = std::exp((c.k - 1.0) * std::log(c.x) - c.x - std::lgamma(c.k));
+    ASSERT_GT(exact, 0.0);
+    EXPECT_NEAR(f.Evaluate(c.x) / exact, 1.0, 1e-8) << "k=" << c.k << " x=" << c.x;
+  }
+  EXPECT_NEAR(std::log10(GammaFunction(200.0, 200.0, kDomainIterations, kEpsilon, kMinIterations, kMaxIterations)
+                             .Evaluate(6.6)),
+              -213.0, 1.0);
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "k=200 theta=1 normalization="));
+}
+
 TEST(ModifiedExponentialFunction, LogPartialDerivativesMatchTheLogPart) {
   const ModifiedExponentialFunction f(0.7, 1.8, kDomainIterations, kEpsilon, kMinIterations, kMaxIterations);
   const double h = 1e-6;

@@ -81,6 +81,25 @@ TEST(GradientDescent, DescendsIntoTheMinimumOffTheGrid) {
   EXPECT_NEAR(x1, expected1, 1e-4);
 }
 
+// Once a step from rest improves nothing, every later step would repeat it: the descent stops there
+// with the same point, however many steps it was allowed.
+TEST(GradientDescent, EndsAtItsFixedPoint) {
+  Recorder capped(Bowl);
+  Recorder unbounded(Bowl);
+  double x0 = 0.0;
+  double x1 = 0.0;
+  GradientDescent::Optimize(x0, x1, capped.func, 0.0, 0.0, 5000, 16, 1e-7, 1.0, 0.25, 0.25, 64, 16.0);
+  double y0 = 0.0;
+  double y1 = 0.0;
+  GradientDescent::Optimize(y0, y1, unbounded.func, 0.0, 0.0, std::numeric_limits<int>::max(), 16, 1e-7, 1.0, 0.25,
+                            0.25, 64, 16.0);
+  EXPECT_EQ(y0, x0);
+  EXPECT_EQ(y1, x1);
+  EXPECT_EQ(unbounded.points, capped.points);
+  EXPECT_NEAR(x0, 0.3, 1e-4);
+  EXPECT_NEAR(x1, -0.7, 1e-4);
+}
+
 TEST(GradientDescent, NoValidPointLeavesTheStart) {
   struct Case {
     const char* name;

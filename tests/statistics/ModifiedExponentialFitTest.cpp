@@ -45,6 +45,24 @@ TEST(ModifiedExponentialFit, MomentFitRecoversTheParametersOfItsOwnMoments) {
   }
 }
 
+// The descent is slow along the error's valley: from exact moments the fit of (1, 2.5) needs about
+// 1500 outer steps (200 stop at (1.0087, 2.438)). A cap of 2000 converges, and a far larger cap
+// changes nothing because the descent ends at its fixed point.
+TEST(ModifiedExponentialFit, MomentFitConvergesWithinTheRecommendedCap) {
+  const Parameters p{1.0, 2.5};
+  double mean = 0.0;
+  double variance = 0.0;
+  MomentsOf(p, mean, variance);
+  const ModifiedExponentialFunction fit(mean, variance, kDomainIterations, kEpsilon, kMinIterations, kMaxIterations,
+                                        2000, 20, 1.0);
+  EXPECT_NEAR(fit.A(), p.a, 1e-6);
+  EXPECT_NEAR(fit.B(), p.b, 1e-6);
+  const ModifiedExponentialFunction longer(mean, variance, kDomainIterations, kEpsilon, kMinIterations,
+                                           kMaxIterations, 1000000, 20, 1.0);
+  EXPECT_EQ(longer.A(), fit.A());
+  EXPECT_EQ(longer.B(), fit.B());
+}
+
 // Bins draws of the density into a histogram of the given bin width.
 Histogram SampleHistogram(Parameters p, double binWidth, int draws) {
   const Distribution d(

@@ -23,25 +23,60 @@ std::uint64_t UndoXorLeft(std::uint64_t y, int shift) {
   for (int i = 0; i <= 64 / shift; ++i) x = y ^ (x << shift);
   return x;
 }
+// The inverse of multiplying by an odd number modulo 2^64 (Newton's iteration, 3 -> 96 correct bits).
+std::uint64_t InverseOf(std::uint64_t m) {
+  std::uint64_t inverse = m;
+  for (int i = 0; i < 5; ++i) inverse *= 2 - m * inverse;
+  return inverse;
+}
+// The seed that starts the generator at state (the inverse of Rand64::SeedState).
+std::int64_t SeedFor(std::uint64_t state) {
+  std::uint64_t z = UndoXorRight(state, 31) * InverseOf(0x94D049BB133111EBULL);
+  z = UndoXorRight(z, 27) * InverseOf(0xBF58476D1CE4E5B9ULL);
+  return std::bit_cast<std::int64_t>(UndoXorRight(z, 30) - 0x9E3779B97F4A7C15ULL);
+}
 // The seed whose first step lands on state.
 std::int64_t SeedBefore(std::uint64_t state) {
-  return std::bit_cast<std::int64_t>(UndoXorRight(UndoXorLeft(UndoXorRight(state, 4), 35), 21));
+  return SeedFor(UndoXorRight(UndoXorLeft(UndoXorRight(state, 4), 35), 21));
 }
 
 TEST(Rand64, StepIsTheRight21Left35Right4Triple) {
   struct Case {
-    std::int64_t seed;
+    std::uint64_t start;
     std::uint64_t state;
   };
   // 1 -> 1 ^ 1 << 35 = 0x800000001 -> ^ (>> 4) = 0x880000001.
-  for (const Case& c : {Case{1, 0x880000001ULL}, Case{std::bit_cast<std::int64_t>(1ULL << 63), 0x8800044000000000ULL}}) {
-    Rand64 r(c.seed);
+  for (const Case& c : {Case{1, 0x880000001ULL}, Case{1ULL << 63, 0x8800044000000000ULL}}) {
+    Rand64 r(SeedFor(c.start));
+    ASSERT_EQ(r.State(), c.start);
     r.Step();
-    EXPECT_EQ(r.State(), c.state) << c.seed;
+    EXPECT_EQ(r.State(), c.state) << c.start;
   }
-  Rand64 r(1);
+  Rand64 r(SeedFor(1));
   EXPECT_EQ(r.NextDouble(), static_cast<double>(0x880000000ULL) * 0x1p-64);
-  EXPECT_EQ(SeedBefore(0x880000001ULL), 1);
+  EXPECT_EQ(SeedBefore(0x880000001ULL), SeedFor(1));
+}
+
+// Seeds pass through one splitmix64 step. Unscrambled, xorshift spread small seeds only slowly:
+// seeds 1 .. 1000 gave first draws of about seed * 2e-9, and seeds 1, 2, 3 first normal draws of
+// 0.0012, 0.0024, 0.0036.
+TEST(Rand64, NeighbouringSeedsStartFarApart) {
+  EXPECT_EQ(Rand64::SeedState(0), 0xE220A8397B1DCDAFULL) << "the first splitmix64 output from 0";
+  for (std::int64_t seed : {1LL, 2LL, -1LL, 1LL << 40}) {
+    EXPECT_EQ(Rand64(seed).State(), Rand64::SeedState(static_cast<std::uint64_t>(seed)));
+  }
+  EXPECT_NE(Rand64::SeedState(SeedFor(0)), 0u) << "xorshift would never leave state 0";
+
+  // The first draws of seeds 1 .. 1000 are spread like any 1000 uniform draws.
+  std::vector<int> deciles(10, 0);
+  double sum = 0.0;
+  for (std::int64_t seed = 1; seed <= 1000; ++seed) {
+    const double first = Rand64(seed).NextDouble();
+    sum += first;
+    ++deciles[static_cast<int>(first * 10.0)];
+  }
+  EXPECT_NEAR(sum / 1000.0, 0.5, 0.03);
+  for (int d : deciles) EXPECT_NEAR(d, 100, 40);
 }
 
 TEST(Rand64, SameSeedRepeatsItsSequence) {
@@ -63,9 +98,11 @@ TEST(Rand64, SeedZeroSeedsFromTheClockLikeTheDefault) {
   const Rand64 zero(0);
   const Rand64 clock;
   const std::uint64_t after = Rand64::ClockTicks();
+  ASSERT_LT(after - before, 100000000u);
   for (const Rand64* r : {&zero, &clock}) {
-    EXPECT_GE(r->State(), before);
-    EXPECT_LE(r->State(), after);
+    bool fromTheClock = false;
+    for (std::uint64_t t = before; t <= after && !fromTheClock; ++t) fromTheClock = r->State() == Rand64::SeedState(t);
+    EXPECT_TRUE(fromTheClock);
   }
   EXPECT_GT(before, 638396640000000000ULL) << "ticks since the year 1 pass 2024-01-01";
 }

@@ -1,0 +1,236 @@
+// The screens a player sees, end to end: the game binary under SDL's offscreen driver, each main
+// view variant (SimpleUiVersion 0, 4, 5 by CoinVersion 0, 4, 6) screenshotted, its parts found by
+// --ui-dump and checked in the real pixels; a tap on the long-level button; the stars and the coin
+// flight after a clear.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+struct Rgb {
+  int r, g, b;
+};
+struct Box {
+  double x, y, w, h;  // canvas units, y from the bottom
+};
+
+class Screenshot {
+ public:
+  explicit Screenshot(const fs::path& file) { data_ = stbi_load(file.string().c_str(), &w_, &h_, &n_, 4); }
+  ~Screenshot() { stbi_image_free(data_); }
+  bool Ok() const { return data_ != nullptr; }
+  int Width() const { return w_; }
+  // The pixel at a point given in canvas units of a canvas `canvasWidth` wide (y from the bottom).
+  Rgb At(double x, double y, double canvasWidth) const {
+    const double s = w_ / canvasWidth;
+    const int px = std::clamp(static_cast<int>(x * s), 0, w_ - 1);
+    const int py = std::clamp(h_ - 1 - static_cast<int>(y * s), 0, h_ - 1);
+    const unsigned char* p = data_ + (static_cast<size_t>(py) * w_ + px) * 4;
+    return {p[0], p[1], p[2]};
+  }
+  template <class F>
+  int Count(F&& pred, const std::vector<Box>& outside, double canvasWidth) const {
+    const double s = w_ / canvasWidth;
+    int n = 0;
+    for (int py = 0; py < h_; ++py)
+      for (int px = 0; px < w_; ++px) {
+        const double x = px / s, y = (h_ - 1 - py) / s;
+        bool skip = false;
+        for (const Box& b : outside) skip |= x >= b.x && x <= b.x + b.w && y >= b.y && y <= b.y + b.h;
+        const unsigned char* p = data_ + (static_cast<size_t>(py) * w_ + px) * 4;
+        if (!skip && pred(Rgb{p[0], p[1], p[2]})) ++n;
+      }
+    return n;
+  }
+
+ private:
+  unsigned char* data_ = nullptr;
+  int w_ = 0, h_ = 0, n_ = 0;
+};
+
+bool Gold(Rgb c) { return c.r > 220 && c.g > 140 && c.g < 225 && c.b < 90; }
+bool Blue(Rgb c) { return c.b > c.r + 80 && c.b > 150; }
+bool Green(Rgb c) { return c.g > c.r + 40 && c.g > c.b + 25; }
+bool Orange(Rgb c) { return c.r > 220 && c.g > 90 && c.g < 200 && c.b < 90; }
+bool White(Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; }
+bool Dark(Rgb c) { return c.r + c.g + c.b < 300; }
+
+class ViewScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("jetflight-views-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir);
+  }
+  int Run(const std::string& args, const std::string& data = "data") {
+    std::string cmd = "env -u DISPLAY SDL_VIDEODRIVER=offscreen '" + std::string(JETFLIGHT_BINARY) +
+                      "' --seed 7 --fixed-dt 0.0166667 --data-dir '" + (dir / data).string() + "' --log-file '" +
+                      (dir / "log.txt").string() + "' " + args + " >/dev/null 2>&1";
+    return std::system(cmd.c_str());
+  }
+  static Json Load(const fs::path& file) {
+    std::ifstream in(file);
+    return in ? Json::parse(in, nullptr, false) : Json();
+  }
+  // The object of the dump whose path ends with `suffix`.
+  static std::optional<Json> Find(const Json& dump, const std::string& suffix) {
+    for (const auto& o : dump["canvases"][0]["objects"]) {
+      const std::string path = o["path"];
+      if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) return o;
+    }
+    return std::nullopt;
+  }
+  static bool Drawn(const Json& dump, const std::string& suffix) {
+    auto o = Find(dump, suffix);
+    return o && (*o)["drawn"].get<bool>();
+  }
+  static Box BoxOf(const Json& o) { return {o["rect"]["x"], o["rect"]["y"], o["rect"]["w"], o["rect"]["h"]}; }
+  // The pixel at fractions (fx, fy) of an element's rectangle.
+  static Rgb PixelIn(const Screenshot& shot, const Json& dump, const std::string& suffix, double fx, double fy) {
+    auto o = Find(dump, suffix);
+    EXPECT_TRUE(o) << suffix;
+    if (!o) return {0, 0, 0};
+    const Box b = BoxOf(*o);
+    return shot.At(b.x + b.w * fx, b.y + b.h * fy, dump["canvases"][0]["width"].get<double>());
+  }
+
+  fs::path dir;
+};
+
+TEST_F(ViewScreenshotTest, EveryMainViewVariantShowsItsPartsInRealPixels) {
+  for (const char* simpleUi : {"0", "4", "5"}) {
+    for (const char* coin : {"0", "4", "6"}) {
+      const std::string variant = std::string("SimpleUi=") + simpleUi + " Coin=" + coin;
+      SCOPED_TRACE(variant);
+      const std::string name = std::string("s") + simpleUi + "c" + coin;
+      const fs::path shotFile = dir / (name + ".png"), dumpFile = dir / (name + ".json");
+      ASSERT_EQ(Run("--level 3 --frames 45 --ab SimpleUi=" + std::string(simpleUi) + " --ab Coin=" + coin +
+                        " --screenshot '" + shotFile.string() + "' --ui-dump '" + dumpFile.string() + "'",
+                    name),
+                0);
+      Screenshot shot(shotFile);
+      ASSERT_TRUE(shot.Ok());
+      const Json dump = Load(dumpFile);
+      ASSERT_TRUE(dump.is_object());
+      const std::string view = std::string(simpleUi) == "0" ? "MainUIView" : std::string(simpleUi) == "4"
+                                                                                 ? "SimpleMainUIView"
+                                                                                 : "SimpleMainUIView2";
+      ASSERT_TRUE(Find(dump, "UIViewRoot/" + view)) << "the variant's view is open";
+      const bool coins = std::string(coin) != "0";
+
+      // Level 3 is past the skin level: skin and long-level buttons, the long one locked.
+      EXPECT_TRUE(Blue(PixelIn(shot, dump, view + "/Skin", 0.1, 0.5)));
+      EXPECT_TRUE(Green(PixelIn(shot, dump, view + "/LongLevel", 0.1, 0.5)));
+      EXPECT_TRUE(Gold(PixelIn(shot, dump, "LongLevel/Lock/Icon", 0.25, 0.3))) << "the lock";
+      EXPECT_FALSE(Drawn(dump, view + "/NormalLevel"));
+      // The man stands on the start pad: the retry button shows.
+      EXPECT_TRUE(Orange(PixelIn(shot, dump, view + "/Retry", 0.1, 0.5)));
+
+      // With coins the full view shows the counter with the saved coins (none yet); the simple
+      // views keep it hidden until coins come in. Without coins: the level number on a white card.
+      const bool counter = coins && std::string(simpleUi) == "0";
+      EXPECT_EQ(Drawn(dump, view + "/CoinCount"), counter);
+      if (counter) {
+        EXPECT_TRUE(Gold(PixelIn(shot, dump, "CoinCount/Icon", 0.5, 0.3)));
+        EXPECT_EQ((*Find(dump, "CoinCount/Text"))["text"], "0");
+      }
+      EXPECT_EQ(Drawn(dump, view + "/LevelCount"), !coins);
+      if (!coins) {
+        EXPECT_EQ((*Find(dump, "LevelCount/Text"))["text"], "关卡\n4");
+        EXPECT_TRUE(White(PixelIn(shot, dump, view + "/LevelCount", 0.08, 0.5)));
+        int dark = 0;
+        for (double fx = 0.3; fx <= 0.7; fx += 0.02)
+          for (double fy = 0.2; fy <= 0.8; fy += 0.05) dark += Dark(PixelIn(shot, dump, "LevelCount/Text", fx, fy));
+        EXPECT_GT(dark, 10) << "the number is drawn";
+      }
+      EXPECT_FALSE(Drawn(dump, view + "/Gauge"));
+      EXPECT_FALSE(Drawn(dump, view + "/Stars/Panel"));
+    }
+  }
+}
+
+TEST_F(ViewScreenshotTest, ATapOnTheOpenLongLevelButtonStartsTheLongSequence) {
+  const fs::path dumpFile = dir / "ui.json";
+  ASSERT_EQ(Run("--level 20 --frames 30 --ab SimpleUi=0 --ab Coin=6 --ui-dump '" + dumpFile.string() + "'", "a"), 0);
+  const Json dump = Load(dumpFile);
+  ASSERT_TRUE(Find(dump, "MainUIView/LongLevel"));
+  EXPECT_FALSE(Drawn(dump, "LongLevel/Lock/Icon")) << "level 20 opens the long levels";
+  const double w = dump["canvases"][0]["width"], h = dump["canvases"][0]["height"];
+  auto tapAt = [&](const std::string& suffix) {
+    const Box b = BoxOf(*Find(dump, suffix));
+    return std::to_string((b.x + b.w / 2) / w) + "," + std::to_string(1 - (b.y + b.h / 2) / h);
+  };
+  // Tap the long-level button, then retry the long level so that it shows in the report.
+  const fs::path report = dir / "report.json", after = dir / "after.json";
+  ASSERT_EQ(Run("--level 20 --frames 240 --ab SimpleUi=0 --ab Coin=6 --tap 1:" + tapAt("MainUIView/LongLevel") +
+                    " --tap 3:" + tapAt("MainUIView/Retry") + " --report '" + report.string() + "' --ui-dump '" +
+                    after.string() + "'",
+                "b"),
+            0);
+  const Json r = Load(report);
+  ASSERT_EQ(r["levels"].size(), 2u) << r.dump();
+  EXPECT_EQ(r["levels"][0]["sequence"], "normal");
+  EXPECT_EQ(r["levels"][0]["result"], "left");
+  EXPECT_EQ(r["levels"][1]["sequence"], "long");
+  EXPECT_EQ(r["levels"][1]["skin"], 1);
+  EXPECT_TRUE(Drawn(Load(after), "MainUIView/NormalLevel")) << "the long level offers the way back";
+
+  // --long starts there, as the button does.
+  const fs::path longDump = dir / "long.json";
+  ASSERT_EQ(Run("--long --level 20 --frames 30 --ab SimpleUi=0 --ab Coin=6 --ui-dump '" + longDump.string() + "'", "c"), 0);
+  EXPECT_TRUE(Drawn(Load(longDump), "MainUIView/NormalLevel"));
+  EXPECT_FALSE(Drawn(Load(longDump), "MainUIView/LongLevel"));
+}
+
+TEST_F(ViewScreenshotTest, AfterAClearTheStarsShowAndTheCoinsFlyIntoTheCounter) {
+  // Screenshots every 0.25 s over the stretch the autopilot clears Level4 in; the report says when.
+  std::string shots;
+  for (int i = 0; i < 60; ++i) {
+    const double t = 12 + 0.25 * i;
+    shots += " --screenshot-at " + std::to_string(t) + ":'" + (dir / ("t" + std::to_string(i) + ".png")).string() + "'";
+  }
+  const fs::path report = dir / "report.json", dumpFile = dir / "ui.json";
+  ASSERT_EQ(Run("--level 3 --ab SimpleUi=0 --ab Coin=6 --autopilot --quit-after-levels 1 --report '" + report.string() +
+                    "' --ui-dump '" + dumpFile.string() + "'" + shots),
+            0);
+  const Json r = Load(report);
+  ASSERT_EQ(r["levels"].size(), 1u);
+  ASSERT_EQ(r["levels"][0]["result"], "cleared");
+  const double clearedAt = r["levels"][0]["time"].get<double>();
+  // 2.2 s after the clear the coins have left the stars' panel and are on their way to the counter.
+  const int index = static_cast<int>(std::lround((clearedAt + 2.2 - 12) / 0.25));
+  ASSERT_GE(index, 0);
+  ASSERT_LT(index, 60) << "cleared at " << clearedAt << " s, outside the screenshots";
+  Screenshot shot(dir / ("t" + std::to_string(index) + ".png"));
+  ASSERT_TRUE(shot.Ok());
+  const Json dump = Load(dumpFile);
+  const double width = dump["canvases"][0]["width"];
+  for (const char* star : {"Star1/On", "Star2/On", "Star3/On"}) {
+    EXPECT_TRUE(Drawn(dump, star)) << star;
+    EXPECT_TRUE(Gold(PixelIn(shot, dump, star, 0.5, 0.45))) << star;
+  }
+  // Coins in flight: gold away from the counter and the stars' panel.
+  const int flying = shot.Count(Gold, {BoxOf(*Find(dump, "MainUIView/CoinCount")), BoxOf(*Find(dump, "Stars/Panel"))}, width);
+  EXPECT_GT(flying, 3000) << "coin pixels in flight";
+  // At the end the counter holds what was saved: the coins picked up and the ones paid.
+  const int coins = std::stoi((*Find(dump, "CoinCount/Text"))["text"].get<std::string>());
+  EXPECT_GT(coins, r["levels"][0]["coins"].get<int>());
+}
+
+}  // namespace
