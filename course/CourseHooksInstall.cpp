@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "player/CourseHooks.h"
 #include "player/ManPart.h"
 
@@ -37,12 +38,20 @@ void BurstAwayFromTheMan(const std::vector<engine::MeshRenderer*>& pieces, engin
     engine::Log::Warning("the shield's pieces share the man's layer {}; they will push him", manLayer);
     return;
   }
-  engine::Physics::IgnoreLayerCollision(manLayer, pieceLayer, true);
+  // Setting it drops every pair of those layers in the world (the man's ground contacts too), so
+  // only when it is not set yet; the shipped layers are set when the level starts.
+  if (!engine::Physics::GetIgnoreLayerCollision(manLayer, pieceLayer))
+    engine::Physics::IgnoreLayerCollision(manLayer, pieceLayer, true);
 }
 
 }  // namespace
 
 void InstallCourseHooks(CourseHooks& hooks) {
+  // The player templates put the man on "Player" and the barrier skin's shield on "Shield".
+  const int man = engine::Layers::Define("Player"), shield = engine::Layers::Define("Shield");
+  if (man >= 0 && shield >= 0 && !engine::Physics::GetIgnoreLayerCollision(man, shield))
+    engine::Physics::IgnoreLayerCollision(man, shield, true);
+
   hooks.findGate = [](engine::GameObject& go) { return go.GetComponentInParent<Gate>(); };
   hooks.passGate = [](Gate& gate) -> std::optional<CourseHooks::GatePass> {
     if (gate.Done || !gate.Validate()) return std::nullopt;
@@ -74,6 +83,7 @@ void InstallCourseHooks(CourseHooks& hooks) {
     }
     const engine::Vector3 centre = shield.Position();
     auto pieces = Shatterer::Shatter(renderer, parent, capMaterial, engine::Vector3(0.0f), 1, 1, 0.1f, 15, 1, true);
+    engine::Log::Info("the shield shattered into {} pieces", pieces.size());
     BurstAwayFromTheMan(pieces, parent, centre);
   };
 }

@@ -187,6 +187,10 @@ TEST_F(BreakableTest, TheShieldShattersAndNoBodyPartBreaks) {
   Spawn({0, 3, 0}, {{"Breakable", "5"}}, "PlayerPrefabs/BarrierJetpack");
   engine::Transform* shield = control->barrier.Get();
   ASSERT_TRUE(shield);
+  // Set when the level starts: setting it at the burst would drop every contact the man has
+  // (his flight then went another way than the same flight without a shield).
+  EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(Part(&Man::BodyParts::Chest)->gameObject()->Layer(),
+                                                       shield->gameObject()->Layer()));
   engine::GameObject* wall = scene.CreateObject("Wall");
   wall->transform()->SetPosition({0, 3, 2.5f});
   wall->AddComponent<engine::BoxCollider>()->SetSize({10, 10, 1});
