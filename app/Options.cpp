@@ -5,8 +5,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <fmt/format.h>
+
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -32,6 +36,35 @@ bool ReadFraction(const std::string& text, float& value) {
   return true;
 }
 
+// The whole text is one integer inside [lowest, highest]. CLI11's own conversion lets values
+// beyond 64 bits through, so integers are checked on their text first.
+CLI::Validator IntegerIn(int64_t lowest, int64_t highest) {
+  return CLI::Validator(
+      [lowest, highest](const std::string& text) {
+        int64_t value = 0;
+        auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (r.ec != std::errc() || r.ptr != text.data() + text.size() || value < lowest || value > highest)
+          return "must be a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest);
+        return std::string();
+      },
+      "");
+}
+
+// A finite number inside [lowest, highest]: "nan" compares false with every bound and would pass a
+// range check.
+CLI::Validator FiniteIn(double lowest, double highest) {
+  return CLI::Validator(
+      [lowest, highest](const std::string& text) {
+        char* end = nullptr;
+        double value = std::strtod(text.c_str(), &end);
+        if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) || value < lowest ||
+            value > highest)
+          return fmt::format("must be a number from {} to {}", lowest, highest);
+        return std::string();
+      },
+      "");
+}
+
 }  // namespace
 
 std::string ParseTimedTap(const std::string& text, TimedTap& tap) {
@@ -54,9 +87,10 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
                                 bool& isError) {
   CLI::App app{"jetflight: steer a ragdoll man through a course on a jetpack", args.empty() ? "jetflight" : args[0]};
   app.add_flag("--headless", o.headless, "Run without a window, GL context or audio device");
-  app.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
+  constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
+  app.add_option("--frames", o.frames, "Quit after N frames")->check(IntegerIn(0, kMax64));
   app.add_option("--fixed-dt", o.fixedDt, "Make every frame last exactly SECONDS of game time (deterministic runs)")
-      ->check(CLI::Range(0.0001f, 1.0f))
+      ->check(FiniteIn(0.0001, 1.0))
       ->type_name("SECONDS");
   app.add_option("--data-dir", o.dataDir, "Keep saved data in DIR instead of the user's data folder")
       ->type_name("DIR");
@@ -81,11 +115,11 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
   app.add_flag("--fullscreen", o.fullscreen, "Fill the screen (desktop resolution)");
   app.add_flag("--autopilot", o.autopilot, "Fly the man by synthesised touches along the course to the goal");
   app.add_option("--quit-after-levels", o.quitAfterLevels, "Quit once N levels have been played to their end")
-      ->check(CLI::NonNegativeNumber);
+      ->check(IntegerIn(0, kMax64));
   app.add_option("--level", o.level, "Start at normal level N (0 = the first), saved as the player's level index")
-      ->check(CLI::NonNegativeNumber);
+      ->check(IntegerIn(0, std::numeric_limits<int32_t>::max()));
   app.add_option("--skin", o.skin, "Fly this run with skin ID (5 is the hero), owned or not; nothing saved changes")
-      ->check(CLI::PositiveNumber)
+      ->check(IntegerIn(1, std::numeric_limits<int32_t>::max()))
       ->type_name("ID");
   app.add_option("--report", o.reportFile, "At exit, write a JSON summary of the run (frames, times, levels) to FILE")
       ->type_name("FILE");

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing jetflight need.
 # Idempotent: packages already present are left alone, and apt is only asked when something is missing.
+#   --fuzz  also clang and its runtimes (libFuzzer, sanitizers) for the fuzz preset, which only the
+#           long test run uses (scripts/test.sh --long); the ordinary test run replays the fuzz
+#           corpora with the ordinary compiler.
 set -euo pipefail
 
 packages=(
@@ -14,6 +17,7 @@ packages=(
   # the generators of the sounds and of the interface art (their outputs are committed)
   sox libsox-fmt-base librsvg2-bin
 )
+if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-14-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -65,14 +65,19 @@ void SystemService::ManualStart(CpiTestKit* cpiTestKit, const AbTestEntries& abT
   Log::Info("SaveData: " + text);
   bool haveRecord = false;
   if (!text.empty()) {
+    // One bad value must not cost the install its groups, settings and the game's data: what can
+    // be read is kept, and the text itself is kept beside.
     SaveData loaded;
-    std::string error;
-    if (engine::json::FromJson(text, loaded, &error)) {
+    std::vector<std::string> problems;
+    haveRecord = engine::json::FromJsonSalvaging(text, loaded, problems);
+    if (haveRecord) {
       loaded.Verify(resolutionSettings.defaultUrpDpi);
       saveData = std::move(loaded);
-      haveRecord = true;
-    } else {
-      Log::Exception("SystemService: the stored SaveData cannot be read (" + error + "); a new one is made");
+    }
+    if (!problems.empty()) {
+      std::string kept = KeepUnreadableCopy("SaveData", text);
+      Log::Exception("SystemService: the stored SaveData cannot be read whole (" + engine::json::JoinProblems(problems) + "); " +
+                     (haveRecord ? "kept what could be read" : "a new one is made") + "; the text is kept under " + kept);
     }
   }
   if (!haveRecord) {
@@ -258,6 +263,23 @@ void SystemService::Save() {
   auto& settings = engine::Settings::Current();
   settings.SetString(saveDataSettingsKey, engine::json::ToJson(saveData));
   settings.Flush();
+}
+
+std::string SystemService::KeepUnreadableCopy(std::string_view what, const std::string& text) {
+  auto& settings = engine::Settings::Current();
+  std::time_t t = std::chrono::system_clock::to_time_t(engine::Time::UtcNow());
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  const std::string base = fmt::format("{}.unreadable.{}.{:04}{:02}{:02}T{:02}{:02}{:02}Z", saveDataSettingsKey, what,
+                                       tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  std::string key = base;
+  for (int n = 2; settings.HasKey(key); ++n) {
+    if (settings.GetString(key) == text) return key;  // this very text is kept already
+    key = base + "-" + std::to_string(n);
+  }
+  settings.SetString(key, text);
+  settings.Flush();
+  return key;
 }
 
 void SystemService::ResetSaveData() {

@@ -71,12 +71,18 @@ class SystemService : public engine::Component, public IVibrator {
   engine::Routine CoShowRewarded();
   void LoadRewarded();
 
-  // The game's data record, kept as JSON text inside the service record.
+  // The game's data record, kept as JSON text inside the service record. A record that cannot be
+  // read whole keeps what can be read, and its text is kept beside (KeepUnreadableCopy).
   template <class T>
-  T LoadUserData() const;
+  T LoadUserData();
   template <class T>
   bool SaveUserData(const T& data);
   bool HasUserData() const { return !saveData.userData.empty(); }
+
+  // Stores a record's text that could not be read whole under its own key beside the record,
+  // "<saveDataSettingsKey>.unreadable.<what>.<UTC time>", and flushes: whatever was lost from the
+  // live record can still be recovered from it, and no later save touches it. Returns the key.
+  std::string KeepUnreadableCopy(std::string_view what, const std::string& text);
 
   // Debug reset: a fresh record with fresh groups; nothing more is saved until the next run.
   void ResetSaveData();
@@ -152,15 +158,17 @@ class SystemService : public engine::Component, public IVibrator {
 };
 
 template <class T>
-T SystemService::LoadUserData() const {
+T SystemService::LoadUserData() {
   T data;
   if (saveData.userData.empty()) return data;
-  std::string error;
-  if (!engine::json::FromJson(saveData.userData, data, &error)) {
-    engine::Log::Exception("SystemService.LoadUserData: " + error + " in " + saveData.userData);
-    return T();
+  std::vector<std::string> problems;
+  const bool any = engine::json::FromJsonSalvaging(saveData.userData, data, problems);
+  if (!problems.empty()) {
+    engine::Log::Exception("SystemService.LoadUserData: " + engine::json::JoinProblems(problems) + " in " +
+                           saveData.userData);
+    KeepUnreadableCopy("userData", saveData.userData);
   }
-  return data;
+  return any ? data : T();
 }
 
 template <class T>

@@ -53,8 +53,17 @@ TEST(Options, BadInputExitsWithStatusTwoAndSaysWhy) {
       {{"--ab", "Coin=abc"}, "whole number"},
       {{"--ab", "Coin=4.5"}, "whole number"},
       {{"--quit-after-levels", "-1"}, "--quit-after-levels"},
+      // A run that silently became real-time, or would never end.
+      {{"--fixed-dt", "nan"}, "--fixed-dt"},
+      {{"--fixed-dt", "inf"}, "--fixed-dt"},
+      {{"--frames", "99999999999999999999"}, "--frames"},
+      {{"--frames", "9223372036854775808"}, "--frames"},
+      {{"--frames", "1e9"}, "--frames"},
+      {{"--quit-after-levels", "18446744073709551616"}, "--quit-after-levels"},
+      {{"--level", "2147483648"}, "--level"},
       {{"--skin", "0"}, "--skin"},
       {{"--skin", "hero"}, "--skin"},
+      {{"--skin", "2147483648"}, "--skin"},
   };
   for (const auto& c : cases) {
     auto p = Parse(c.args);
