@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <tuple>
 #include <unordered_map>
 
 namespace engine {
@@ -172,38 +171,39 @@ class Cutter {
     if (ends.size() == 2 && ends[0] != ends[1]) segments_.emplace_back(ends[0], ends[1]);
   }
 
-  // Chains the outline into loops and closes each half with a cap over them.
   // Outline points closer than the tolerance are one point: built-in shapes repeat the points
-  // along their seams from sine and cosine, which differ in the last bits.
-  uint32_t Weld(const Vector3& p) {
-    const float cell = eps_ * 4;
-    auto key = [&](int dx, int dy, int dz) {
-      const auto c = [&](float x, int d) { return static_cast<int64_t>(std::floor(x / cell)) + d; };
-      return std::make_tuple(c(p.x, dx), c(p.y, dy), c(p.z, dz));
-    };
-    for (int dx = -1; dx <= 1; ++dx)
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dz = -1; dz <= 1; ++dz) {
-          auto it = grid_.find(key(dx, dy, dz));
-          if (it == grid_.end()) continue;
-          for (uint32_t i : it->second)
-            if (SqrMagnitude(welded_[i] - p) <= eps_ * eps_) return i;
+  // along their seams from sine and cosine, which differ in the last bits. A sweep along x finds
+  // the near ones; returns each point's welded index, the welded points in welded_.
+  std::vector<uint32_t> WeldAll(const std::vector<Vector3>& points) {
+    std::vector<uint32_t> order(points.size()), id(points.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) { return points[x].x < points[y].x; });
+    for (size_t k = 0; k < order.size(); ++k) {
+      const Vector3& p = points[order[k]];
+      id[order[k]] = static_cast<uint32_t>(welded_.size());
+      for (size_t j = k; j-- > 0 && points[order[j]].x >= p.x - eps_;)
+        if (SqrMagnitude(points[order[j]] - p) <= eps_ * eps_) {
+          id[order[k]] = id[order[j]];
+          break;
         }
-    const auto i = static_cast<uint32_t>(welded_.size());
-    welded_.push_back(p);
-    grid_[key(0, 0, 0)].push_back(i);
-    return i;
+      if (id[order[k]] == welded_.size()) welded_.push_back(p);
+    }
+    return id;
   }
 
   // Chains the outline into loops and closes each half with a cap over them.
   void Caps() {
+    std::vector<Vector3> ends;
+    for (const auto& [a, b] : segments_) ends.insert(ends.end(), {a, b});
+    for (const auto& e : planarEdges_) ends.insert(ends.end(), {e.a, e.b});
+    const std::vector<uint32_t> id = WeldAll(ends);
     std::vector<std::pair<uint32_t, uint32_t>> edges;
-    for (const auto& [a, b] : segments_) edges.emplace_back(Weld(a), Weld(b));
+    for (size_t i = 0; i < segments_.size(); ++i) edges.emplace_back(id[2 * i], id[2 * i + 1]);
     std::map<std::pair<uint32_t, uint32_t>, std::array<int, 2>> planar;
-    for (const auto& e : planarEdges_) {
-      uint32_t a = Weld(e.a), b = Weld(e.b);
+    for (size_t i = 0; i < planarEdges_.size(); ++i) {
+      uint32_t a = id[2 * (segments_.size() + i)], b = id[2 * (segments_.size() + i) + 1];
       if (a > b) std::swap(a, b);
-      ++planar[{a, b}][e.side];
+      ++planar[{a, b}][planarEdges_[i].side];
     }
     for (const auto& [edge, sides] : planar)
       if (sides[kLeftHalf] > 0 && sides[kRightHalf] > 0) edges.push_back(edge);
@@ -301,7 +301,6 @@ class Cutter {
   };
   std::vector<PlanarEdge> planarEdges_;
   std::vector<Vector3> welded_;
-  std::map<std::tuple<int64_t, int64_t, int64_t>, std::vector<uint32_t>> grid_;
 };
 
 }  // namespace
