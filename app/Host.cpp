@@ -19,6 +19,9 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/sdk/DesktopAdSdk.h"
+#include "engine/platform/sdk/Sdks.h"
+#include "engine/ui/AdScreenView.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UiDump.h"
 #include "engine/ui/UiTypes.h"
@@ -116,7 +119,12 @@ bool Host::Setup() {
       Log::Warning("--screenshot and --screenshot-at need a window; nothing is written in a headless run");
   }
   Log::Info("jetflight {}{}: data in {}", Application::Version(), options_.headless ? " (headless)" : "", dataPath);
+  sdk::DesktopAdSdk::Options ads;
+  ads.behaviour = *sdk::DesktopAdSdk::ParseBehaviour(options_.ads);  // checked by the options
+  sdk::Sdks::SetAds(std::make_shared<sdk::DesktopAdSdk>(ads));
   if (!BuildGameScene(scene_, options_)) return false;  // logged: there is nothing to play
+  // The stand-in's advertisements are drawn over everything; headless runs only keep their timing.
+  if (window_) ui::AdScreenView::Create(scene_);
   if (options_.autopilot) {
     // Added after the window's (or headless) input hook, so its touches land in this frame's input.
     autopilot_ = std::make_unique<Autopilot>();

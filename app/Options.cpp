@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/sdk/DesktopAdSdk.h"
 #include "services/AbTests.h"
 
 #include <CLI/CLI.hpp>
@@ -123,6 +124,13 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
       ->type_name("ID");
   app.add_option("--report", o.reportFile, "At exit, write a JSON summary of the run (frames, times, levels) to FILE")
       ->type_name("FILE");
+  app.add_option("--ads", o.ads,
+                 "How the desktop advertisement stand-in answers: fill (every load fills), nofill (none does) "
+                 "or hang (shown advertisements never report their end)")
+      ->check([](const std::string& v) {
+        return engine::sdk::DesktopAdSdk::ParseBehaviour(v) ? std::string() : "must be fill, nofill or hang";
+      })
+      ->type_name("fill|nofill|hang");
   app.add_option("--screenshot", o.screenshot, "At exit, write the last rendered frame to FILE as a PNG")
       ->type_name("FILE");
   app.add_flag("--long", o.longSequence, "Start in the long-level sequence, as its button does");

@@ -46,6 +46,8 @@ struct AppOptions {
   std::vector<TimedTap> taps;
   std::vector<TimedScreenshot> screenshotsAt;
   std::string uiDump;
+  // How the desktop advertisement stand-in answers: "fill", "nofill" or "hang".
+  std::string ads = "fill";
   // Fly every level of this run with this skin id, as if the player had chosen it, without
   // owning it: nothing saved changes.
   std::optional<int32_t> skin;

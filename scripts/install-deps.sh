@@ -14,7 +14,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core
   nlohmann-json3-dev libsqlite3-dev libfmt-dev libglm-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  # the generators of the sounds and of the interface art (their outputs are committed)
+  # the generators of the sounds and of the interface and kit art (their outputs are committed)
   sox libsox-fmt-base librsvg2-bin
 )
 if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-14-dev); fi

@@ -61,6 +61,7 @@ TEST(Options, BadInputExitsWithStatusTwoAndSaysWhy) {
       {{"--frames", "1e9"}, "--frames"},
       {{"--quit-after-levels", "18446744073709551616"}, "--quit-after-levels"},
       {{"--level", "2147483648"}, "--level"},
+      {{"--ads", "fills"}, "must be fill, nofill or hang"},
       {{"--skin", "0"}, "--skin"},
       {{"--skin", "hero"}, "--skin"},
       {{"--skin", "2147483648"}, "--skin"},
@@ -111,6 +112,11 @@ TEST(Options, InterfaceTestingOptions) {
     EXPECT_EQ(*b.status, 2);
     EXPECT_NE(b.output.find(c.mentions), std::string::npos) << b.output;
   }
+}
+
+TEST(Options, TheDesktopAdvertisementsFillUnlessToldOtherwise) {
+  EXPECT_EQ(Parse({}).options.ads, "fill");
+  for (const char* behaviour : {"fill", "nofill", "hang"}) EXPECT_EQ(Parse({"--ads", behaviour}).options.ads, behaviour);
 }
 
 TEST(Options, HelpExitsWithZero) {

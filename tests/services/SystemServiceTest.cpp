@@ -278,7 +278,7 @@ TEST_F(SystemServiceTest, StoreReviewComesOnceInsteadOfAnInterstitial) {
   auto* s = Start();
   s->reviewRequestTimeInSeconds = 0;
   s->StartRoutine(s->CoTryShowInterstitial(30, ""));
-  RunFrames(1);
+  RunFrames(3);  // the review flow's two steps each take a frame
   EXPECT_TRUE(s->GetSaveData().reviewRequested);
   EXPECT_NE(Find("dv_store_review"), nullptr);
   EXPECT_FALSE(s->LastInterstitialShown());
