@@ -133,6 +133,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
   app.add_option("--frame-stats", o.frameStatsFile,
                  "Windowed: at exit, write per-frame view statistics (horizon, sky, sea, flattest colour) to FILE")
       ->type_name("FILE");
+  app.add_option("--skin", o.skin, "Fly this run with skin ID (5 is the hero), owned or not; nothing saved changes")
+      ->check(IntegerIn(1, std::numeric_limits<int32_t>::max()))
+      ->type_name("ID");
   app.add_option("--report", o.reportFile, "At exit, write a JSON summary of the run (frames, times, levels) to FILE")
       ->type_name("FILE");
   app.add_option("--ads", o.ads,

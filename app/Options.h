@@ -52,6 +52,9 @@ struct AppOptions {
   float shotInterval = 0;
   std::string shotDir;
   std::string frameStatsFile;  // per-frame view statistics (horizon, sky, sea, flat colour), JSON
+  // Fly every level of this run with this skin id, as if the player had chosen it, without
+  // owning it: nothing saved changes.
+  std::optional<int32_t> skin;
 };
 
 // "SECONDS:X,Y" and "SECONDS:FILE"; empty on success, else why the text is refused.

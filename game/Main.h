@@ -27,6 +27,7 @@
 #include "ui/views/UIViewRoot.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,6 +110,11 @@ class Main : public engine::Component, public IUiMain {
   void SetAbTestOverrides(std::vector<std::pair<std::string, std::string>> overrides) {
     abTestOverrides = std::move(overrides);
   }
+
+  // The command line's --skin: every level of this run flies this skin id, owned or not, until the
+  // player picks one himself (ChangeSkin). Nothing saved changes. An id without a player template
+  // is ignored with a warning at start-up.
+  void SetForcedSkin(int32_t skinId) { forcedSkin = skinId; }
 
   // ---- read-only state for other parts ----
   const AbTests& GetAbTests() const override { return abTests; }
@@ -241,6 +247,7 @@ class Main : public engine::Component, public IUiMain {
   UserData userData;
   std::shared_ptr<SkinTable> skinTable;
   std::vector<std::pair<std::string, std::string>> abTestOverrides;
+  std::optional<int32_t> forcedSkin;
   int32_t levelIndex = 0;
   int32_t longLevelIndex = 0;
   bool longLevelSequence = false;
