@@ -6,6 +6,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Object.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,9 +59,12 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // These three run every frame or physics step for each live component. The base versions do
+  // nothing and note that this component has nothing to do in that pass, so the scene skips it
+  // from then on (an override that also calls the base version would be skipped too: never do).
+  virtual void Update() { NothingInPass(kUpdatePass); }
+  virtual void FixedUpdate() { NothingInPass(kFixedUpdatePass); }
+  virtual void LateUpdate() { NothingInPass(kLateUpdatePass); }
   virtual void OnDestroy() {}
   virtual void OnTransformParentChanged() {}
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -81,7 +85,14 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Scene;
+  enum Pass : uint8_t { kFixedUpdatePass = 1, kUpdatePass = 2, kLateUpdatePass = 4 };
+  void NothingInPass(Pass pass) {
+    emptyPasses_ |= pass;
+    passesChanged_ = true;
+  }
+  static inline bool passesChanged_ = false;  // some component's emptyPasses_ grew
   GameObject* gameObject_ = nullptr;
+  uint8_t emptyPasses_ = 0;  // passes whose callback this component's type does not override
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
