@@ -103,15 +103,15 @@ void Scene::Compact() {
 }
 
 void Scene::FindPassMembers() {
-  static constexpr Component::Pass kBits[3] = {Component::kFixedUpdatePass, Component::kUpdatePass,
-                                               Component::kLateUpdatePass};
+  static constexpr Component::Callback kBits[3] = {Component::kFixedUpdateCallback, Component::kUpdateCallback,
+                                                   Component::kLateUpdateCallback};
   for (int pass = 0; pass < 3; ++pass) {
     passMembers_[pass].clear();
     for (size_t i = 0; i < order_.size(); ++i)
-      if (order_[i] && !(order_[i]->emptyPasses_ & kBits[pass])) passMembers_[pass].push_back(static_cast<uint32_t>(i));
+      if (order_[i] && !(order_[i]->DoesNothingIn(kBits[pass]))) passMembers_[pass].push_back(static_cast<uint32_t>(i));
   }
   passMembersDirty_ = false;
-  Component::passesChanged_ = false;
+  Component::callbacksChanged_ = false;
 }
 
 void Scene::RunPass(int pass, void (Component::*callback)()) {
@@ -119,7 +119,7 @@ void Scene::RunPass(int pass, void (Component::*callback)()) {
     MergeAdded();
     // Most components are driven by their owners and do nothing in the passes: visiting each of
     // them three times a frame cost more than the few that work.
-    if (passMembersDirty_ || Component::passesChanged_) FindPassMembers();
+    if (passMembersDirty_ || Component::callbacksChanged_) FindPassMembers();
   }
   ++passDepth_;
   // The list and the places in order_ stay as they are during the pass: order_ grows only at the
