@@ -7,7 +7,7 @@ failed, so content work and CI can gate on it.
     python3 scripts/fly-levels.py                       # every level, 20 seeds, all cores
     python3 scripts/fly-levels.py --seeds 100 --level Level3 --ab Coin=4
     python3 scripts/fly-levels.py --sequence long       # the long tables only
-    python3 scripts/fly-levels.py --short               # the CI form: 3 seeds a level
+    python3 scripts/fly-levels.py --short               # the CI form: 5 seeds a level
     python3 scripts/fly-levels.py --json a.json         # then, after a change:
     python3 scripts/fly-levels.py --compare a.json      # every flight as it was?
 
@@ -36,7 +36,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 FIXED_DT = 0.02
-SHORT_SEEDS = 3
+SHORT_SEEDS = 5
 LONG_PREFIX = "Long_"
 
 
