@@ -1,9 +1,16 @@
 #!/usr/bin/env python3
-"""Writes the jetpack player templates (assets/PlayerPrefabs/*.prefab.json) from the compact body
-description below, so that masses, colliders, joints, references and the look stay consistent.
+"""Writes the jetpack player templates (assets/PlayerPrefabs/<skin>.prefab.json), one per skin of
+SKINS below, from the compact body description, so that masses, colliders, joints, references and
+the look stay consistent between the skins.
 
 Run from the repository root: scripts/make-player-prefabs.py
 The man faces +z; every part starts with identity rotation; a part's origin is its joint pivot.
+
+A skin is the same ragdoll with its own colours, its own pack and flame, and its own extras: the
+shield bubble, feathered or bat wings (looks only: no collider, so the flight is the jetpack's),
+a halo, horns, a big head. Only three skins change how the man flies: the low-power pack pushes
+less, the shield absorbs blows, and the big head (its behaviour is in the flight control: the head
+never breaks off) has a head collider to match its size.
 """
 import json
 import os
@@ -30,25 +37,29 @@ PANTS = (0.30, 0.33, 0.42)
 SHOE = (0.22, 0.22, 0.25)
 PACK = (0.85, 0.86, 0.88)
 NOZZLE = (0.30, 0.30, 0.32)
+EYE = (0.22, 0.22, 0.25)
+DEFAULT_COLOURS = {"Skin": SKIN, "Suit": SUIT, "Pants": PANTS, "Shoe": SHOE, "Pack": PACK, "Nozzle": NOZZLE}
+# The flame's cone colour and its particles' colour over their life (r, g, b, a).
+FLAME = ((1.0, 0.55, 0.15), [(1.0, 0.95, 0.6, 1), (1.0, 0.5, 0.1, 0.8), (0.6, 0.2, 0.1, 0)])
 
 # name, parent, pivot (relative to parent's pivot), shape, dims, collider centre, mass, colour
 #   shape: box dims = size; capsule dims = (radius, full length, axis); sphere dims = (radius,)
 PARTS = [
-    ("Pelvis", None, (0, 0.96, 0), "box", (0.30, 0.20, 0.20), (0, 0.05, 0), 10.0, PANTS),
-    ("Chest", "Pelvis", (0, 0.15, 0), "box", (0.32, 0.40, 0.20), (0, 0.20, 0), 14.0, SUIT),
-    ("Head", "Chest", (0, 0.42, 0), "sphere", (0.11,), (0, 0.13, 0), 4.0, SKIN),
-    ("LeftUpperArm", "Chest", (-0.22, 0.36, 0), "capsule", (0.06, 0.30, 1), (0, -0.14, 0), 2.0, SUIT),
-    ("LeftForearm", "LeftUpperArm", (0, -0.28, 0), "capsule", (0.05, 0.27, 1), (0, -0.13, 0), 1.5, SUIT),
-    ("LeftHand", "LeftForearm", (0, -0.26, 0), "box", (0.06, 0.12, 0.08), (0, -0.06, 0), 0.4, SKIN),
-    ("RightUpperArm", "Chest", (0.22, 0.36, 0), "capsule", (0.06, 0.30, 1), (0, -0.14, 0), 2.0, SUIT),
-    ("RightForearm", "RightUpperArm", (0, -0.28, 0), "capsule", (0.05, 0.27, 1), (0, -0.13, 0), 1.5, SUIT),
-    ("RightHand", "RightForearm", (0, -0.26, 0), "box", (0.06, 0.12, 0.08), (0, -0.06, 0), 0.4, SKIN),
-    ("LeftThigh", "Pelvis", (-0.1, -0.05, 0), "capsule", (0.07, 0.42, 1), (0, -0.2, 0), 7.0, PANTS),
-    ("LeftLeg", "LeftThigh", (0, -0.42, 0), "capsule", (0.06, 0.40, 1), (0, -0.2, 0), 4.0, PANTS),
-    ("LeftFoot", "LeftLeg", (0, -0.42, 0), "box", (0.10, 0.06, 0.24), (0, -0.03, 0.05), 1.0, SHOE),
-    ("RightThigh", "Pelvis", (0.1, -0.05, 0), "capsule", (0.07, 0.42, 1), (0, -0.2, 0), 7.0, PANTS),
-    ("RightLeg", "RightThigh", (0, -0.42, 0), "capsule", (0.06, 0.40, 1), (0, -0.2, 0), 4.0, PANTS),
-    ("RightFoot", "RightLeg", (0, -0.42, 0), "box", (0.10, 0.06, 0.24), (0, -0.03, 0.05), 1.0, SHOE),
+    ("Pelvis", None, (0, 0.96, 0), "box", (0.30, 0.20, 0.20), (0, 0.05, 0), 10.0, "Pants"),
+    ("Chest", "Pelvis", (0, 0.15, 0), "box", (0.32, 0.40, 0.20), (0, 0.20, 0), 14.0, "Suit"),
+    ("Head", "Chest", (0, 0.42, 0), "sphere", (0.11,), (0, 0.13, 0), 4.0, "Skin"),
+    ("LeftUpperArm", "Chest", (-0.22, 0.36, 0), "capsule", (0.06, 0.30, 1), (0, -0.14, 0), 2.0, "Suit"),
+    ("LeftForearm", "LeftUpperArm", (0, -0.28, 0), "capsule", (0.05, 0.27, 1), (0, -0.13, 0), 1.5, "Suit"),
+    ("LeftHand", "LeftForearm", (0, -0.26, 0), "box", (0.06, 0.12, 0.08), (0, -0.06, 0), 0.4, "Skin"),
+    ("RightUpperArm", "Chest", (0.22, 0.36, 0), "capsule", (0.06, 0.30, 1), (0, -0.14, 0), 2.0, "Suit"),
+    ("RightForearm", "RightUpperArm", (0, -0.28, 0), "capsule", (0.05, 0.27, 1), (0, -0.13, 0), 1.5, "Suit"),
+    ("RightHand", "RightForearm", (0, -0.26, 0), "box", (0.06, 0.12, 0.08), (0, -0.06, 0), 0.4, "Skin"),
+    ("LeftThigh", "Pelvis", (-0.1, -0.05, 0), "capsule", (0.07, 0.42, 1), (0, -0.2, 0), 7.0, "Pants"),
+    ("LeftLeg", "LeftThigh", (0, -0.42, 0), "capsule", (0.06, 0.40, 1), (0, -0.2, 0), 4.0, "Pants"),
+    ("LeftFoot", "LeftLeg", (0, -0.42, 0), "box", (0.10, 0.06, 0.24), (0, -0.03, 0.05), 1.0, "Shoe"),
+    ("RightThigh", "Pelvis", (0.1, -0.05, 0), "capsule", (0.07, 0.42, 1), (0, -0.2, 0), 7.0, "Pants"),
+    ("RightLeg", "RightThigh", (0, -0.42, 0), "capsule", (0.06, 0.40, 1), (0, -0.2, 0), 4.0, "Pants"),
+    ("RightFoot", "RightLeg", (0, -0.42, 0), "box", (0.10, 0.06, 0.24), (0, -0.03, 0.05), 1.0, "Shoe"),
 ]
 
 # Joint on the part, to its parent. cone: (twist axis, swing axis, low twist, high twist, swing1, swing2)
@@ -102,6 +113,21 @@ def paths():
 PATH = paths()
 
 
+def renderer(mesh, colour, gloss=0.25, shadows=True):
+    fields = {"mesh": mesh, "material": lit(colour, gloss)}
+    if not shadows:
+        fields["castShadows"] = False
+    return {"type": "MeshRenderer", "fields": fields}
+
+
+def look(name, mesh, colour, position=(0, 0, 0), scale=(1, 1, 1), euler=None, gloss=0.25):
+    """A piece that is only seen: a mesh at a pose, no collider."""
+    o = {"name": name, "position": v3(*position), "scale": v3(*scale), "components": [renderer(mesh, colour, gloss)]}
+    if euler:
+        o["euler"] = v3(*euler)
+    return o
+
+
 def visual(shape, dims, centre, colour):
     if shape == "box":
         mesh, scale = "builtin:Box", v3(*dims)
@@ -110,8 +136,7 @@ def visual(shape, dims, centre, colour):
     else:
         r, length = dims[0], dims[1]
         mesh, scale = "builtin:Capsule", v3(r * 2, length / 2, r * 2)
-    return {"name": "Look", "position": v3(*centre), "scale": scale,
-            "components": [{"type": "MeshRenderer", "fields": {"mesh": mesh, "material": lit(colour)}}]}
+    return {"name": "Look", "position": v3(*centre), "scale": scale, "components": [renderer(mesh, colour)]}
 
 
 def collider(shape, dims, centre):
@@ -142,83 +167,170 @@ def chest_centre_of_mass_z():
     return (chest[5][2] * vc + PACK_AT[2] * vp) / (vc + vp)
 
 
-def burner(name, x):
-    flame = {"name": "Flame", "position": v3(0, 0, 0.09), "euler": v3(-90, 0, 0), "scale": v3(0.07, 0.18, 0.07),
-             "components": [{"type": "MeshRenderer", "fields": {
-                 "mesh": "builtin:Cone", "castShadows": False,
-                 "material": {"shader": "Additive", "color": col((1.0, 0.55, 0.15), 0.9)}}}]}
+def burner(name, x, flame, size):
+    colour, gradient = flame
+    cone = {"name": "Flame", "position": v3(0, 0, 0.09 * size), "euler": v3(-90, 0, 0),
+            "scale": v3(0.07 * size, 0.18 * size, 0.07 * size),
+            "components": [{"type": "MeshRenderer", "fields": {
+                "mesh": "builtin:Cone", "castShadows": False,
+                "material": {"shader": "Additive", "color": col(colour, 0.9)}}}]}
+    keys = [{"time": t, "color": col(c[:3], c[3])} for t, c in zip((0, 0.4, 1), gradient)]
     return {"name": name, "position": v3(x, -PACK_SIZE[1] / 2 - 0.04, 0), "euler": v3(90, 0, 0),
             "components": [{"type": "ParticleSystem", "fields": {
-                "playOnAwake": False, "looping": True, "emissionRate": 70, "startLifetime": 0.22,
-                "startSize": 0.11, "endSizeFactor": 0.2, "startSpeed": 3.5, "coneAngle": 7, "shapeRadius": 0.02,
-                "simulationSpace": 1, "maxParticles": 64,
-                "colorOverLifetime": [{"time": 0, "color": col((1.0, 0.95, 0.6), 1)},
-                                      {"time": 0.4, "color": col((1.0, 0.5, 0.1), 0.8)},
-                                      {"time": 1, "color": col((0.6, 0.2, 0.1), 0)}]}}],
-            "children": [flame]}
+                "playOnAwake": False, "looping": True, "emissionRate": 70, "startLifetime": 0.22 * size,
+                "startSize": 0.11 * size, "endSizeFactor": 0.2, "startSpeed": 3.5 * size, "coneAngle": 7,
+                "shapeRadius": 0.02, "simulationSpace": 1, "maxParticles": 64, "colorOverLifetime": keys}}],
+            "children": [cone]}
 
 
-def jetpack():
+def feathered_wing(side, colour):
+    """Three long rounded feathers fanned out from the shoulder blade, the top one raised."""
+    s = 1 if side == "R" else -1
+    feathers = [((0.34, 0.16, -0.05), (0.62, 0.17, 0.045), 28), ((0.31, 0.03, -0.06), (0.56, 0.14, 0.04), 10),
+                ((0.26, -0.09, -0.07), (0.42, 0.12, 0.035), -8)]
+    return [look(f"Wing{side}{i}", "builtin:Sphere", colour, (s * x, y, z), size, (0, 0, s * tilt), 0.4)
+            for i, ((x, y, z), size, tilt) in enumerate(feathers, start=1)]
+
+
+def bat_wing(side, membrane, bone):
+    """A bone along the top edge and a membrane of three lobes hanging from it, pointed tips."""
+    s = 1 if side == "R" else -1
+    parts = [look(f"WingBone{side}", "builtin:Capsule", bone, (s * 0.32, 0.17, -0.05), (0.035, 0.3, 0.035),
+                  (0, 0, s * -62), 0.5),
+             look(f"WingTip{side}", "builtin:Cone", bone, (s * 0.6, 0.32, -0.05), (0.05, 0.12, 0.05),
+                  (0, 0, s * -62), 0.5)]
+    lobes = [((0.24, 0.06, -0.06), (0.26, 0.28, 0.03), 0), ((0.40, 0.08, -0.06), (0.24, 0.34, 0.03), 8),
+             ((0.54, 0.14, -0.06), (0.18, 0.30, 0.03), 18)]
+    parts += [look(f"Wing{side}{i}", "builtin:Sphere", membrane, (s * x, y, z), size, (0, 0, s * tilt), 0.3)
+              for i, ((x, y, z), size, tilt) in enumerate(lobes, start=1)]
+    return parts
+
+
+def jetpack(skin):
     # The thrust points sit level with the chest's centre of mass, two behind it and two in front,
-    # so equal jets neither pitch nor roll the man; their difference rolls him.
+    # so equal jets neither pitch nor roll the man; their difference rolls him. They are the same
+    # for every skin: the skins differ in how hard the jets push, not where.
     com_z = chest_centre_of_mass_z() - PACK_AT[2]
     y = 0.2 - PACK_AT[1]
     points = [("JetPosL", -0.1, com_z - 0.2), ("JetPosR", 0.1, com_z - 0.2),
               ("JetPosFL", -0.1, com_z + 0.2), ("JetPosFR", 0.1, com_z + 0.2)]
     children = [{"name": n, "position": v3(x, y, z)} for n, x, z in points]
-    children.append({"name": "Tank", "scale": v3(*PACK_SIZE), "components": [{"type": "MeshRenderer", "fields": {
-        "mesh": "builtin:Box", "material": lit(PACK, 0.6)}}]})
+    colours = skin["colours"]
+    tank = skin.get("tank", PACK_SIZE)
+    children.append(look("Tank", "builtin:Box", colours["Pack"], (0, (PACK_SIZE[1] - tank[1]) / 2, 0), tank, gloss=0.6))
+    for extra in skin.get("pack", []):
+        children.append(extra)
     for side, x in (("L", -0.07), ("R", 0.07)):
-        children.append({"name": "Nozzle" + side, "position": v3(x, -PACK_SIZE[1] / 2 - 0.02, 0),
-                         "scale": v3(0.08, 0.03, 0.08), "components": [{"type": "MeshRenderer", "fields": {
-                             "mesh": "builtin:Cylinder", "material": lit(NOZZLE, 0.7)}}]})
-        children.append(burner("Burner" + side, x))
+        children.append(look("Nozzle" + side, "builtin:Cylinder", colours["Nozzle"],
+                             (x, -PACK_SIZE[1] / 2 - 0.02, 0), (0.08, 0.03, 0.08), gloss=0.7))
+        children.append(burner("Burner" + side, x, skin.get("flame", FLAME), skin.get("flameSize", 1.0)))
+    wings = skin.get("wings")
+    if wings:
+        children += wings
     return {"name": "Jetpack", "position": v3(*PACK_AT),
             "components": [{"type": "BoxCollider", "fields": {"size": v3(*PACK_SIZE)}}],
             "children": children}
 
 
-def part_object(p):
+def part_object(p, skin):
     name, parent, pivot, shape, dims, centre, mass, colour = p
+    if name == "Head" and "headRadius" in skin:
+        # A bigger ball on the same neck: its centre rises by what the radius grew.
+        r = skin["headRadius"]
+        dims, centre = (r,), (centre[0], centre[1] + r - dims[0], centre[2])
     comps = [collider(shape, dims, centre),
              {"type": "Rigidbody", "fields": {"mass": mass, "angularDrag": 0.05, "maxAngularVelocity": 20}},
              {"type": "ManPart", "fields": {"rigidbody": {"ref": PATH[name]}, "effectRoot": {"ref": PATH[name]}}}]
     if parent:
         comps.append(joint(name, parent))
-    obj = {"name": name, "position": v3(*pivot), "components": comps, "children": [visual(shape, dims, centre, colour)]}
+    obj = {"name": name, "position": v3(*pivot), "components": comps,
+           "children": [visual(shape, dims, centre, skin["colours"][colour])]}
+    obj["children"] += skin.get("body", {}).get(name, [])
     if name == "Chest":
-        obj["children"].append(jetpack())
+        obj["children"].append(jetpack(skin))
     if name == "Head":
-        obj["children"] += [
-            {"name": "EyeL", "position": v3(-0.04, 0.15, 0.1), "scale": v3(0.025, 0.025, 0.025),
-             "components": [{"type": "MeshRenderer", "fields": {"mesh": "builtin:Sphere", "material": lit(SHOE)}}]},
-            {"name": "EyeR", "position": v3(0.04, 0.15, 0.1), "scale": v3(0.025, 0.025, 0.025),
-             "components": [{"type": "MeshRenderer", "fields": {"mesh": "builtin:Sphere", "material": lit(SHOE)}}]}]
+        r, cy = dims[0], centre[1]
+        eye = 0.23 * r
+        for side, x in (("L", -0.36), ("R", 0.36)):
+            obj["children"].append(look("Eye" + side, "builtin:Sphere", EYE, (x * r, cy + 0.18 * r, 0.9 * r),
+                                        (eye, eye, eye)))
+        for at, piece in skin.get("head", []):
+            obj["children"].append(dict(piece, position=v3(at[0] * r, cy + at[1] * r, at[2] * r)))
     return obj
 
 
-def build_tree():
-    objs = {p[0]: part_object(p) for p in PARTS}
+def build_tree(skin):
+    objs = {p[0]: part_object(p, skin) for p in PARTS}
     for p in PARTS:
         if p[1]:
             objs[p[1]].setdefault("children", []).append(objs[p[0]])
     return objs["Pelvis"]
 
 
+def head_piece(name, mesh, colour, at, scale, euler=None, gloss=0.5):
+    """A piece on the head, placed `at` head radii from the head's centre so it fits any head."""
+    return at, look(name, mesh, colour, (0, 0, 0), scale, euler, gloss)
+
+
 BODY_FIELDS = ["head", "leftForearm", "rightForearm", "leftUpperArm", "rightUpperArm", "leftHand", "rightHand",
                "pelvis", "chest", "leftFoot", "rightFoot", "leftLeg", "rightLeg", "leftThigh", "rightThigh"]
 
+GOLD = (1.0, 0.80, 0.22)
+WHITE = (0.97, 0.97, 0.99)
 
-def template(name, skin_type, shield):
+# Every skin the skin tables offer whose behaviour the flight control has, by its id
+# (GhostData.SkinType). "colours" replace the defaults by name; "power" scales the jet power.
+SKINS = [
+    {"name": "Jetpack", "id": 1, "colours": {}},
+    {"name": "CrimsonJetpack", "id": 2,
+     "colours": {"Suit": (0.74, 0.09, 0.15), "Pants": (0.22, 0.07, 0.09), "Shoe": (0.10, 0.08, 0.08),
+                 "Pack": (0.55, 0.06, 0.10), "Nozzle": GOLD},
+     "flame": ((1.0, 0.25, 0.12), [(1.0, 0.85, 0.55, 1), (1.0, 0.2, 0.1, 0.85), (0.45, 0.05, 0.05, 0)]),
+     "pack": [look("Stripe", "builtin:Box", GOLD, (0, 0.06, -0.062), (0.27, 0.05, 0.01), gloss=0.7)],
+     "body": {"Pelvis": [look("Belt", "builtin:Box", GOLD, (0, 0.13, 0), (0.32, 0.05, 0.22), gloss=0.7)],
+              "Chest": [look("Emblem", "builtin:Sphere", GOLD, (0, 0.27, 0.1), (0.1, 0.1, 0.025), gloss=0.7)]}},
+    # A small, worn pack: it pushes a tenth less, so every climb takes longer.
+    {"name": "LowPowerJetpack", "id": 3, "power": 0.9, "flameSize": 0.7, "tank": (0.22, 0.24, 0.10),
+     "colours": {"Suit": (0.48, 0.56, 0.30), "Pants": (0.40, 0.35, 0.24), "Shoe": (0.30, 0.22, 0.15),
+                 "Pack": (0.42, 0.44, 0.36), "Nozzle": (0.45, 0.30, 0.20)},
+     "flame": ((1.0, 0.75, 0.35), [(1.0, 0.9, 0.7, 0.8), (0.9, 0.6, 0.3, 0.5), (0.4, 0.35, 0.3, 0)]),
+     "pack": [look("Gauge", "builtin:Cylinder", (0.9, 0.25, 0.15), (0.06, 0.16, -0.052), (0.05, 0.005, 0.05),
+                   (90, 0, 0), 0.8)],
+     "body": {"Chest": [look("Strap" + side, "builtin:Box", (0.36, 0.24, 0.14), (x, 0.2, 0.102), (0.045, 0.4, 0.012))
+                        for side, x in (("L", -0.08), ("R", 0.08))]}},
+    {"name": "BarrierJetpack", "id": 4, "shield": True,
+     "colours": {"Suit": (0.10, 0.62, 0.64), "Pants": (0.12, 0.24, 0.36), "Pack": (0.80, 0.92, 0.96)}},
+    {"name": "AngelWing", "id": 7, "tank": (0.18, 0.22, 0.08),
+     "colours": {"Suit": WHITE, "Pants": (0.92, 0.88, 0.74), "Shoe": GOLD, "Pack": GOLD, "Nozzle": GOLD},
+     "flame": ((1.0, 0.9, 0.55), [(1.0, 1.0, 0.9, 1), (1.0, 0.85, 0.45, 0.7), (1.0, 0.7, 0.3, 0)]),
+     "wings": feathered_wing("L", WHITE) + feathered_wing("R", WHITE),
+     "head": [head_piece("Halo", "builtin:Torus", GOLD, (0, 1.75, -0.2), (0.22, 0.26, 0.22), (-15, 0, 0), 0.8)]},
+    {"name": "DevilWing", "id": 8, "tank": (0.18, 0.22, 0.08),
+     "colours": {"Suit": (0.17, 0.12, 0.20), "Pants": (0.42, 0.06, 0.10), "Shoe": (0.10, 0.08, 0.10),
+                 "Pack": (0.25, 0.20, 0.28), "Nozzle": (0.55, 0.08, 0.10)},
+     "flame": ((0.75, 0.25, 1.0), [(1.0, 0.7, 1.0, 1), (0.7, 0.2, 0.9, 0.8), (0.3, 0.05, 0.4, 0)]),
+     "wings": bat_wing("L", (0.50, 0.07, 0.12), (0.16, 0.10, 0.16)) + bat_wing("R", (0.50, 0.07, 0.12), (0.16, 0.10, 0.16)),
+     "head": [head_piece("HornL", "builtin:Cone", (0.80, 0.10, 0.10), (-0.55, 0.85, 0.1), (0.07, 0.16, 0.07), (0, 0, 25)),
+              head_piece("HornR", "builtin:Cone", (0.80, 0.10, 0.10), (0.55, 0.85, 0.1), (0.07, 0.16, 0.07), (0, 0, -25))]},
+    # The head never breaks off (the flight control knows the skin); this one looks the part.
+    {"name": "BigHead", "id": 9, "headRadius": 0.2,
+     "colours": {"Suit": (0.98, 0.62, 0.12), "Pants": (0.30, 0.22, 0.45), "Pack": (0.30, 0.22, 0.45)}},
+]
+
+
+def template(skin):
+    colours = dict(DEFAULT_COLOURS, **skin["colours"])
+    skin = dict(skin, colours=colours)
     jp = PATH["Chest"] + "/Jetpack"
-    control = {"skinType": skin_type, "man": {"ref": "."}, "jetpack": {"ref": jp},
+    control = {"skinType": skin["id"], "man": {"ref": "."}, "jetpack": {"ref": jp},
                "jetPosL": {"ref": jp + "/JetPosL"}, "jetPosR": {"ref": jp + "/JetPosR"},
                "jetPosFL": {"ref": jp + "/JetPosFL"}, "jetPosFR": {"ref": jp + "/JetPosFR"},
                "burnerL": {"ref": jp + "/BurnerL"}, "burnerR": {"ref": jp + "/BurnerR"},
                "jetSeName": "jet_loop", "jetStartSeName": "jet_start"}
     control.update(TUNING)
-    children = [build_tree()]
-    if shield:
+    control["jetPower"] = round(TUNING["jetPower"] * skin.get("power", 1.0), 2)
+    children = [build_tree(skin)]
+    if skin.get("shield"):
         control["barrier"] = {"ref": "Shield"}
         control["barrierDamageThreshold"] = 600.0
         children.append({"name": "Shield", "position": v3(0, 1.3, 0), "scale": v3(2.0, 2.0, 2.0),
@@ -227,7 +339,7 @@ def template(name, skin_type, shield):
                              "material": {"shader": "Transparent", "color": col((0.45, 0.8, 1.0), 0.28),
                                           "floats": {"_Glossiness": 0.9}}}}]})
     parts = {f: {"ref": PATH[f[0].upper() + f[1:]]} for f in BODY_FIELDS}
-    return {"name": name, "components": [
+    return {"name": skin["name"], "components": [
         {"type": "Player", "fields": {"manControl": {"ref": ".", "component": "ManControlJetpack"}}},
         {"type": "Man", "fields": {"parts": parts}},
         {"type": "ManControlJetpack", "fields": control}], "children": children}
@@ -236,9 +348,9 @@ def template(name, skin_type, shield):
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "PlayerPrefabs")
     os.makedirs(root, exist_ok=True)
-    for name, skin, shield in (("Jetpack", 1, False), ("BarrierJetpack", 4, True)):
-        with open(os.path.join(root, name + ".prefab.json"), "w") as f:
-            json.dump(template(name, skin, shield), f, indent=1)
+    for skin in SKINS:
+        with open(os.path.join(root, skin["name"] + ".prefab.json"), "w") as f:
+            json.dump(template(skin), f, indent=1)
             f.write("\n")
 
 
