@@ -53,6 +53,7 @@ engine::GameObject* BuildGameScene(engine::Scene& scene, const AppOptions& optio
     }
     main->SetAbTestOverrides(std::move(overrides));
     main->SetStartInLongSequence(options.longSequence);
+    if (options.skin) main->SetForcedSkin(*options.skin);
   }
   return root;
 }

@@ -89,6 +89,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
   app.add_option("--screenshot", o.screenshot, "At exit, write the last rendered frame to FILE as a PNG")
       ->type_name("FILE");
   app.add_flag("--long", o.longSequence, "Start in the long-level sequence, as its button does");
+  app.add_option("--skin", o.skin, "Fly this run with skin ID (5 is the hero), owned or not; nothing saved changes")
+      ->check(CLI::PositiveNumber)
+      ->type_name("ID");
   std::vector<std::string> taps, shots;
   app.add_option("--tap", taps, "At game time SECONDS, tap at X,Y (fractions of the screen, y from the top); repeatable")
       ->type_name("SECONDS:X,Y")
@@ -106,6 +109,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
       });
   app.add_option("--ui-dump", o.uiDump, "At exit, write the interface as it stands (objects, rects, texts) to FILE as JSON")
       ->type_name("FILE");
+  app.add_option("--render-thumbnails", o.renderThumbnails,
+                 "Render the picture of every skin of the skin tables into DIR as PNGs, then quit")
+      ->type_name("DIR");
 
   std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
   std::reverse(rest.begin(), rest.end());  // CLI11 takes a reversed vector

@@ -42,10 +42,15 @@ struct AppOptions {
   // so the run continues from there as a player's would.
   std::optional<int32_t> level;
   bool longSequence = false;  // start in the long-level sequence
+  // Fly every level of this run with this skin id, as if the player had chosen it, without
+  // owning it: nothing saved changes.
+  std::optional<int32_t> skin;
   // Interface testing: taps, screenshots at given game times, and the interface as JSON at exit.
   std::vector<TimedTap> taps;
   std::vector<TimedScreenshot> screenshotsAt;
   std::string uiDump;
+  // Render the skin lists' pictures into this folder and quit (needs a window; see SkinThumbnails.h).
+  std::string renderThumbnails;
 };
 
 // "SECONDS:X,Y" and "SECONDS:FILE"; empty on success, else why the text is refused.

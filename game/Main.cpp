@@ -67,6 +67,11 @@ void Main::Start() {
   int simpleUi = abTests.SimpleUiVersion();
   if (simpleUi == 2 || simpleUi == 3) SkinRandomChoose();
   if (abTests.RewardVersion() > 0) systemService->LoadRewarded();
+  if (forcedSkin && !skinMasterTable.FindPlayerTemplateById(*forcedSkin)) {
+    Log::Warning("--skin {}: no player template has that skin id; flying the saved choice", *forcedSkin);
+    forcedSkin.reset();
+  }
+  if (forcedSkin) playerTemplateId = *forcedSkin;
 
   // The receiver's presses come here, so the tap-to-start page can close on the same press.
   if (pointerReceiver) {
@@ -339,6 +344,7 @@ void Main::LoadLevel() {
   const auto& entries = skinTable ? skinTable->Entries() : std::vector<SkinTable::Entry>{};
   const int32_t firstId = entries.empty() ? 0 : entries.front().PlayerTemplateId();
   if (enableRewardedEffectAtLevelStart && !userData.EnableRewardedEffect()) playerTemplateId = firstId;
+  if (forcedSkin) playerTemplateId = *forcedSkin;
   levelSkin = playerTemplateId;
   auto playerTemplate = skinMasterTable.FindPlayerTemplateById(playerTemplateId);
   if (!playerTemplate) playerTemplate = skinMasterTable.FindPlayerTemplateById(levelSkin = firstId);
@@ -389,6 +395,7 @@ void Main::ChangeSkin(const SkinTable::Entry& entry) {
   const bool allowed = abTests.CoinVersion() <= 0 ? levelIndex >= entry.ConditionLevel()
                                                   : userData.IsUnlockedSkin(entry.PlayerTemplateId());
   if (!allowed) return;
+  forcedSkin.reset();
   playerTemplateId = entry.PlayerTemplateId();
   levelMoveRequest = LevelMoveRequest::Reload;
 }

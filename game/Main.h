@@ -27,6 +27,7 @@
 #include "ui/views/UIViewRoot.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,6 +100,9 @@ class Main : public engine::Component, public IUiMain {
 
   // Starts in the long-level sequence (the command line's --long), as its button would.
   void SetStartInLongSequence(bool start) { startInLongSequence = start; }
+  // Flies every level with this skin until the player chooses one (the command line's --skin):
+  // a choice for this run, not a purchase, so the saved skins stay as they are.
+  void SetForcedSkin(int32_t skinId) { forcedSkin = skinId; }
   // Values forced for this run only (the command line's --ab), applied at start-up.
   void SetAbTestOverrides(std::vector<std::pair<std::string, std::string>> overrides) {
     abTestOverrides = std::move(overrides);
@@ -221,6 +225,7 @@ class Main : public engine::Component, public IUiMain {
   bool longLevelSequence = false;
   bool startInLongSequence = false;
   int32_t playerTemplateId = 0;
+  std::optional<int32_t> forcedSkin;
   int32_t levelSkin = 0;  // the skin id whose template the current level flies
   bool enableRewardedEffectAtLevelStart = false;
   LevelMoveRequest levelMoveRequest = LevelMoveRequest::None;
