@@ -3,6 +3,7 @@
 #include "app/GameScene.h"
 #include "app/ProcessClock.h"
 #include "app/RunReport.h"
+#include "app/SkinThumbnails.h"
 #include "app/TapScript.h"
 #include "app/WindowHost.h"
 #include "engine/assets/Assets.h"
@@ -77,13 +78,21 @@ bool Host::Setup() {
   Template::RegisterLoader();
   AudioClip::RegisterLoaders();
   RegisterAllTypes();
-  if (!options_.headless) Audio::Open();
+  if (!options_.headless && options_.renderThumbnails.empty()) Audio::Open();  // a studio run is silent
   Scene::SetActive(&scene_);
   physics_ = std::make_unique<PhysicsWorld>();
   Physics::SetWorld(physics_.get());
   ui::InstallUi(loop_);
   ui::PointerInputSource::SetCurrent(&uiInput_);
 
+  if (!options_.renderThumbnails.empty()) {
+    if (options_.headless) {
+      Log::Error("jetflight: --render-thumbnails draws with the renderer and needs a window (no --headless)");
+      return false;
+    }
+    // Square pictures at the size the skin lists show them on a 1080-wide phone.
+    options_.width = options_.height = kThumbnailSize;
+  }
   if (!options_.headless) {
     window_ = std::make_unique<WindowHost>(options_, loop_);
     if (!window_->Ok()) {
@@ -103,6 +112,7 @@ bool Host::Setup() {
       Log::Warning("--screenshot and --screenshot-at need a window; nothing is written in a headless run");
   }
   Log::Info("jetflight {}{}: data in {}", Application::Version(), options_.headless ? " (headless)" : "", dataPath);
+  if (!options_.renderThumbnails.empty()) return true;  // a studio, not the game
   if (!BuildGameScene(scene_, options_)) return false;  // logged: there is nothing to play
   if (options_.autopilot) {
     // Added after the window's (or headless) input hook, so its touches land in this frame's input.
@@ -132,6 +142,11 @@ int Host::Run() {
   if (!Setup()) {
     Shutdown();
     return 1;
+  }
+  if (!options_.renderThumbnails.empty()) {
+    const int status = RenderSkinThumbnails(options_.renderThumbnails, scene_, *window_);
+    Shutdown();
+    return status;
   }
   using clock = std::chrono::steady_clock;
   started_ = clock::now();
