@@ -5,9 +5,13 @@
 #include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/ExtensionUtilities.h"
 
+#include <functional>
 #include <string>
 
 namespace views {
@@ -39,6 +43,22 @@ inline void SetText(const engine::Ref<engine::ui::Text>& text, std::string value
 inline engine::Vector3 WorldPosition(engine::Component* c) {
   if (auto* rt = engine::ui::RectTransform::Of(c->gameObject())) rt->SyncTransform();
   return c->transform()->Position();
+}
+
+// Makes `onClick` the button's only listener. Widgets that live across levels are started again
+// at every level, and adding would multiply the calls with each one.
+inline void ReplaceClickListener(const engine::Ref<engine::ui::Button>& button, std::function<void()> onClick) {
+  if (!button) return;
+  button->onClick.RemoveAllListeners();
+  button->onClick.AddListener(std::move(onClick));
+}
+
+// Removes every child (at the end of the frame), hidden at once so that the frame still drawn
+// before then does not show the old children beside their replacements.
+inline void ClearChildren(engine::Transform* parent) {
+  if (!parent) return;
+  for (int i = 0; i < parent->ChildCount(); ++i) parent->GetChild(i)->gameObject()->SetActive(false);
+  ExtensionUtilities::DestroyAllChildren(parent);
 }
 
 }  // namespace views
