@@ -1,12 +1,16 @@
 # One end-to-end flight: runs the game headless with the autopilot on one normal level and checks
 # from the run's report that the level was cleared on the first attempt within the time limit.
-#   cmake -DGAME=<jetflight> -DLEVEL=<index> -DNAME=<Level1> -DLIMIT=<seconds> -DWORK=<dir> -P FlyLevel.cmake
+#   cmake -DGAME=<jetflight> -DLEVEL=<index> -DNAME=<Level1> -DLIMIT=<seconds> -DWORK=<dir> [-DSKIN=<id>] -P FlyLevel.cmake
 # The seed and the coin layout are fixed so the flight is the same on every run.
+set(skin_args)
+if(DEFINED SKIN)
+  set(skin_args --skin ${SKIN})
+endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 execute_process(
   COMMAND "${GAME}" --headless --fixed-dt 0.02 --seed 1 --ab Coin=4 --autopilot --level ${LEVEL}
-          --quit-after-levels 1 --frames 6000 --log-level warning --data-dir "${WORK}/data" --report "${WORK}/report.json"
+          --quit-after-levels 1 --frames 6000 ${skin_args} --log-level warning --data-dir "${WORK}/data" --report "${WORK}/report.json"
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${NAME}: the game exited with ${status}\n${output}")
