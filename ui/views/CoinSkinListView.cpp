@@ -92,14 +92,7 @@ bool CoinSkinListView<Element>::CalcNearestIndex(float posX, int32_t& index, flo
 
 template <class Element>
 void CoinSkinListView<Element>::ManualUpdate(float deltaTime) {
-  if (!main) return;
-  if (closeButtonClicked) {
-    closeButtonClicked = false;
-    scene()->Destroy(gameObject());
-    return;
-  }
-  for (const auto& e : elements)
-    if (e) e->ManualUpdate(deltaTime);
+  if (!main || views::CloseOrUpdateElements(*this, closeButtonClicked, elements, deltaTime)) return;
   ServeRequests();
   Snap(deltaTime);
 }

@@ -35,14 +35,7 @@ void LevelSkinListUIView::ManualStart(IUiMain* m) {
 }
 
 void LevelSkinListUIView::ManualUpdate(float deltaTime) {
-  if (!main) return;
-  if (closeButtonClicked) {
-    closeButtonClicked = false;
-    scene()->Destroy(gameObject());
-    return;
-  }
-  for (const auto& e : elements)
-    if (e) e->ManualUpdate(deltaTime);
+  if (!main || views::CloseOrUpdateElements(*this, closeButtonClicked, elements, deltaTime)) return;
   for (const auto& e : elements) {
     if (!e || e->Request() != LevelSkinListElement::RequestType::Select) continue;
     e->ClearRequest();

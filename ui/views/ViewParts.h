@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -13,6 +14,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace views {
 
@@ -59,6 +62,20 @@ inline void ClearChildren(engine::Transform* parent) {
   if (!parent) return;
   for (int i = 0; i < parent->ChildCount(); ++i) parent->GetChild(i)->gameObject()->SetActive(false);
   ExtensionUtilities::DestroyAllChildren(parent);
+}
+
+// The first steps of a skin list's update: a latched close destroys the list (true: nothing more
+// this frame); otherwise every element turns its latched clicks into its request.
+template <class Element>
+bool CloseOrUpdateElements(engine::Component& list, bool& closeClicked,
+                           const std::vector<engine::Ref<Element>>& elements, float deltaTime) {
+  if (std::exchange(closeClicked, false)) {
+    list.scene()->Destroy(list.gameObject());
+    return true;
+  }
+  for (const auto& e : elements)
+    if (e) e->ManualUpdate(deltaTime);
+  return false;
 }
 
 }  // namespace views
