@@ -1,5 +1,6 @@
 #include "app/Host.h"
 
+#include "app/FrameWatch.h"
 #include "app/GameScene.h"
 #include "app/ProcessClock.h"
 #include "app/RunReport.h"
@@ -18,7 +19,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/sdk/DesktopAdSdk.h"
+#include "engine/platform/sdk/Sdks.h"
+#include "engine/ui/AdScreenView.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UiDump.h"
 #include "engine/ui/UiTypes.h"
@@ -67,10 +72,23 @@ bool Host::Setup() {
   if (options_.seed) Random::InitState(*options_.seed);
 
   std::string dataPath = ResolvePersistentDataPath(options_.dataDir);
+  std::string why;
+  switch (DataFolderLock::Acquire(dataPath, dataLock_, why)) {
+    case DataFolderLock::Result::Acquired: break;
+    case DataFolderLock::Result::HeldByOther:
+      // Two games on one folder would overwrite each other's progress.
+      Log::Error("jetflight: {}; quitting", why);
+      return false;
+    case DataFolderLock::Result::Unavailable:
+      Log::Warning("jetflight: the data folder cannot be locked ({}); playing on", why);
+      break;
+  }
   Application::SetPersistentDataPath(dataPath);
+  FileSystem::RemoveStaleTemporaryFiles(dataPath);
   settings_ = Settings::Open(FileSystem::Join(dataPath, Settings::kFileName));
   Settings::SetCurrent(settings_.get());
-  if (options_.level) settings_->SetInt(Main::levelIndexKey, *options_.level);
+  if (options_.level)
+    settings_->SetInt(options_.longSequence ? Main::longLevelIndexKey : Main::levelIndexKey, *options_.level);
 
   std::string resources = FindResourceRoot();
   Application::SetDataPath(resources);
@@ -82,6 +100,9 @@ bool Host::Setup() {
   Scene::SetActive(&scene_);
   physics_ = std::make_unique<PhysicsWorld>();
   Physics::SetWorld(physics_.get());
+  // Interpolated bodies are shown between steps; the steps themselves see physics poses.
+  loop_.AddHook(FrameLoop::Stage::BeforeFixedSteps, [this] { physics_->RestorePhysicsPoses(); });
+  loop_.AddHook(FrameLoop::Stage::AfterFixedSteps, [this] { physics_->ShowInterpolatedPoses(loop_.StepFraction()); });
   ui::InstallUi(loop_);
   ui::PointerInputSource::SetCurrent(&uiInput_);
 
@@ -112,12 +133,27 @@ bool Host::Setup() {
       Log::Warning("--screenshot and --screenshot-at need a window; nothing is written in a headless run");
   }
   Log::Info("jetflight {}{}: data in {}", Application::Version(), options_.headless ? " (headless)" : "", dataPath);
+  sdk::DesktopAdSdk::Options ads;
+  ads.behaviour = *sdk::DesktopAdSdk::ParseBehaviour(options_.ads);  // checked by the options
+  sdk::Sdks::SetAds(std::make_shared<sdk::DesktopAdSdk>(ads));
   if (!options_.renderThumbnails.empty()) return true;  // a studio, not the game
   if (!BuildGameScene(scene_, options_)) return false;  // logged: there is nothing to play
+  // The stand-in's advertisements are drawn over everything; headless runs only keep their timing.
+  if (window_) ui::AdScreenView::Create(scene_);
+  if (FrameWatch::Wanted(options_)) {
+    if (window_) {
+      frameWatch_ = std::make_unique<FrameWatch>(options_, scene_);
+      window_->SetFrameObserver([this](const std::vector<uint8_t>& rgba, int w, int h) { frameWatch_->OnFrame(rgba, w, h); });
+    } else {
+      Log::Warning("--screenshot-every and --frame-stats need a window; nothing is written in a headless run");
+    }
+  }
   if (options_.autopilot) {
     // Added after the window's (or headless) input hook, so its touches land in this frame's input.
     autopilot_ = std::make_unique<Autopilot>();
-    loop_.AddHook(FrameLoop::Stage::PollEvents, [this] { autopilot_->Step(scene_, Time::UnscaledDeltaTime()); });
+    loop_.AddHook(FrameLoop::Stage::PollEvents, [this] {
+      autopilot_->Step(scene_, Time::UnscaledDeltaTime(), static_cast<float>(loop_.FixedStepsLastFrame()) * Time::FixedDeltaTime());
+    });
   }
   if (!options_.taps.empty()) {
     tapScript_ = std::make_unique<TapScript>(options_.taps);
@@ -152,6 +188,7 @@ int Host::Run() {
   started_ = clock::now();
   auto last = clock::now();
   int64_t frames = 0;
+  bool failed = false;
   while (!quitRequested_ && !(window_ && window_->QuitRequested())) {
     auto now = clock::now();
     float measured = std::chrono::duration<float>(now - last).count();
@@ -161,9 +198,15 @@ int Host::Run() {
       engine::Log::Info("jetflight: first frame done {:.3f} s after process start", SecondsSinceProcessStart());
     frames_ = frames;
     if (options_.frames > 0 && frames >= options_.frames) break;
-    if (options_.quitAfterLevels > 0) {
-      if (Main* main = scene_.FindObjectOfType<Main>(true); main && main->CompletedLevelRuns() >= options_.quitAfterLevels)
+    if (options_.quitAfterLevels > 0 || !window_) {
+      Main* main = scene_.FindObjectOfType<Main>(true);
+      if (main && options_.quitAfterLevels > 0 && main->CompletedLevelRuns() >= options_.quitAfterLevels) break;
+      // With a window the player reads the message; a headless run has no one to read it.
+      if (main && !window_ && main->NothingToPlay()) {
+        engine::Log::Error("jetflight: there is nothing to play; quitting");
+        failed = true;
         break;
+      }
     }
     double budget = FrameBudget();
     if (budget > 0) {
@@ -171,28 +214,36 @@ int Host::Run() {
       std::this_thread::sleep_until(end);
     }
   }
-  Shutdown();
-  return 0;
+  if (!Shutdown()) failed = true;
+  return failed ? 1 : 0;
 }
 
-void Host::WriteReport() {
+bool Host::WriteReport() {
   RunReport report;
   report.frames = frames_;
   report.gameSeconds = engine::Time::TimeSinceStart();
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
   if (Main* main = scene_.FindObjectOfType<Main>(true)) report.levels = main->LevelResults();
-  if (!engine::FileSystem::WriteTextAtomic(options_.reportFile, report.ToJson()))
-    engine::Log::Error("jetflight: cannot write the run report to {}", options_.reportFile);
+  if (engine::FileSystem::WriteTextAtomic(options_.reportFile, report.ToJson())) return true;
+  engine::Log::Error("jetflight: cannot write the run report to {} (the reason is above)", options_.reportFile);
+  return false;
 }
 
-void Host::Shutdown() {
-  if (shutDown_ || !settings_) return;
+bool Host::Shutdown() {
+  if (shutDown_ || !settings_) return true;
   shutDown_ = true;
-  if (!options_.reportFile.empty()) WriteReport();
-  if (!options_.uiDump.empty() && !engine::FileSystem::WriteTextAtomic(options_.uiDump, engine::ui::DumpInterfaceJson()))
-    engine::Log::Error("jetflight: cannot write the interface dump to {}", options_.uiDump);
+  bool written = true;
+  if (!options_.reportFile.empty()) written &= WriteReport();
+  if (!options_.uiDump.empty() && !engine::FileSystem::WriteTextAtomic(options_.uiDump, engine::ui::DumpInterfaceJson())) {
+    engine::Log::Error("jetflight: cannot write the interface dump to {} (the reason is above)", options_.uiDump);
+    written = false;
+  }
+  if (frameWatch_) written &= frameWatch_->Finish();
   scene_.BroadcastQuit();
-  if (window_ && !options_.screenshot.empty()) window_->WriteScreenshot(options_.screenshot);
+  if (window_ && !options_.screenshot.empty() && !window_->WriteScreenshot(options_.screenshot)) {
+    engine::Log::Error("jetflight: cannot write the screenshot to {} (the reason is above)", options_.screenshot);
+    written = false;
+  }
   scene_.Clear();
   engine::Physics::SetWorld(nullptr);
   physics_.reset();
@@ -205,6 +256,8 @@ void Host::Shutdown() {
   settings_->Flush();
   engine::Settings::SetCurrent(nullptr);
   settings_.reset();
+  dataLock_.reset();
   engine::Log::Info("jetflight: quit");
   engine::Log::SetFile("");
+  return written;
 }

@@ -4,6 +4,7 @@
 
 #include "app/Options.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Settings.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/ui/EngineInputSource.h"
@@ -15,6 +16,7 @@
 
 class WindowHost;
 class Autopilot;
+class FrameWatch;
 class TapScript;
 namespace engine {
 class PhysicsWorld;
@@ -30,19 +32,23 @@ class Host {
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 
-  // Returns the process exit status.
+  // Returns the process exit status: 0, or 1 when the game could not start, a headless run found
+  // nothing to play, or the report or screenshot asked for could not be written (each logged).
   int Run();
   // Safe from a signal handler.
   static void RequestQuit() { quitRequested_ = true; }
 
  private:
   bool Setup();
-  void Shutdown();
-  void WriteReport();
+  // False when an output asked for (report, screenshot) could not be written.
+  bool Shutdown();
+  bool WriteReport();
   // Seconds the frame that just ended should take at least (frame pacing), 0 for none.
   double FrameBudget() const;
 
   AppOptions options_;
+  // Held from before the settings open until after they are closed.
+  std::unique_ptr<engine::DataFolderLock> dataLock_;
   std::unique_ptr<engine::Settings> settings_;
   // Stepped only by the game (its physics step); outlives the scene's bodies.
   std::unique_ptr<engine::PhysicsWorld> physics_;
@@ -55,6 +61,7 @@ class Host {
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   engine::FrameLoop loop_;
   std::unique_ptr<WindowHost> window_;  // null when headless
+  std::unique_ptr<FrameWatch> frameWatch_;  // --screenshot-every, --frame-stats
   bool shutDown_ = false;
   static inline std::atomic<bool> quitRequested_{false};
 };

@@ -1,12 +1,17 @@
 #include "app/Options.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/sdk/DesktopAdSdk.h"
 #include "services/AbTests.h"
 
 #include <CLI/CLI.hpp>
 
+#include <fmt/format.h>
+
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -32,6 +37,35 @@ bool ReadFraction(const std::string& text, float& value) {
   return true;
 }
 
+// The whole text is one integer inside [lowest, highest]. CLI11's own conversion lets values
+// beyond 64 bits through, so integers are checked on their text first.
+CLI::Validator IntegerIn(int64_t lowest, int64_t highest) {
+  return CLI::Validator(
+      [lowest, highest](const std::string& text) {
+        int64_t value = 0;
+        auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (r.ec != std::errc() || r.ptr != text.data() + text.size() || value < lowest || value > highest)
+          return "must be a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest);
+        return std::string();
+      },
+      "");
+}
+
+// A finite number inside [lowest, highest]: "nan" compares false with every bound and would pass a
+// range check.
+CLI::Validator FiniteIn(double lowest, double highest) {
+  return CLI::Validator(
+      [lowest, highest](const std::string& text) {
+        char* end = nullptr;
+        double value = std::strtod(text.c_str(), &end);
+        if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) || value < lowest ||
+            value > highest)
+          return fmt::format("must be a number from {} to {}", lowest, highest);
+        return std::string();
+      },
+      "");
+}
+
 }  // namespace
 
 std::string ParseTimedTap(const std::string& text, TimedTap& tap) {
@@ -54,9 +88,10 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
                                 bool& isError) {
   CLI::App app{"jetflight: steer a ragdoll man through a course on a jetpack", args.empty() ? "jetflight" : args[0]};
   app.add_flag("--headless", o.headless, "Run without a window, GL context or audio device");
-  app.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
+  constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
+  app.add_option("--frames", o.frames, "Quit after N frames")->check(IntegerIn(0, kMax64));
   app.add_option("--fixed-dt", o.fixedDt, "Make every frame last exactly SECONDS of game time (deterministic runs)")
-      ->check(CLI::Range(0.0001f, 1.0f))
+      ->check(FiniteIn(0.0001, 1.0))
       ->type_name("SECONDS");
   app.add_option("--data-dir", o.dataDir, "Keep saved data in DIR instead of the user's data folder")
       ->type_name("DIR");
@@ -81,16 +116,37 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
   app.add_flag("--fullscreen", o.fullscreen, "Fill the screen (desktop resolution)");
   app.add_flag("--autopilot", o.autopilot, "Fly the man by synthesised touches along the course to the goal");
   app.add_option("--quit-after-levels", o.quitAfterLevels, "Quit once N levels have been played to their end")
-      ->check(CLI::NonNegativeNumber);
+      ->check(IntegerIn(0, kMax64));
   app.add_option("--level", o.level, "Start at normal level N (0 = the first), saved as the player's level index")
-      ->check(CLI::NonNegativeNumber);
+      ->check(IntegerIn(0, std::numeric_limits<int32_t>::max()));
+  std::string shotSpec;
+  app.add_option("--screenshot-every", shotSpec, "Windowed: write a PNG every SECONDS of game time into DIR (0000.png, ...)")
+      ->type_name("SECONDS:DIR")
+      ->check([](const std::string& v) {
+        const auto colon = v.find(':');
+        if (colon == std::string::npos || colon + 1 == v.size()) return std::string("must look like SECONDS:DIR");
+        char* end = nullptr;
+        const float s = std::strtof(v.c_str(), &end);
+        if (end != v.c_str() + colon || !(s > 0) || !std::isfinite(s)) return std::string("SECONDS must be a positive number");
+        return std::string();
+      });
+  app.add_option("--frame-stats", o.frameStatsFile,
+                 "Windowed: at exit, write per-frame view statistics (horizon, sky, sea, flattest colour) to FILE")
+      ->type_name("FILE");
   app.add_option("--report", o.reportFile, "At exit, write a JSON summary of the run (frames, times, levels) to FILE")
       ->type_name("FILE");
+  app.add_option("--ads", o.ads,
+                 "How the desktop advertisement stand-in answers: fill (every load fills), nofill (none does) "
+                 "or hang (shown advertisements never report their end)")
+      ->check([](const std::string& v) {
+        return engine::sdk::DesktopAdSdk::ParseBehaviour(v) ? std::string() : "must be fill, nofill or hang";
+      })
+      ->type_name("fill|nofill|hang");
   app.add_option("--screenshot", o.screenshot, "At exit, write the last rendered frame to FILE as a PNG")
       ->type_name("FILE");
-  app.add_flag("--long", o.longSequence, "Start in the long-level sequence, as its button does");
+  app.add_flag("--long", o.longSequence, "Start in the long-level sequence, as its button does (--level N: long level N)");
   app.add_option("--skin", o.skin, "Fly this run with skin ID (5 is the hero), owned or not; nothing saved changes")
-      ->check(CLI::PositiveNumber)
+      ->check(IntegerIn(1, std::numeric_limits<int32_t>::max()))
       ->type_name("ID");
   std::vector<std::string> taps, shots;
   app.add_option("--tap", taps, "At game time SECONDS, tap at X,Y (fractions of the screen, y from the top); repeatable")
@@ -129,6 +185,10 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
     output = err.str() + "Run with --help for the options.\n";
     isError = true;
     return 2;
+  }
+  if (const auto colon = shotSpec.find(':'); colon != std::string::npos) {
+    o.shotInterval = std::strtof(shotSpec.substr(0, colon).c_str(), nullptr);
+    o.shotDir = shotSpec.substr(colon + 1);
   }
   for (const auto& text : taps) ParseTimedTap(text, o.taps.emplace_back());
   for (const auto& text : shots) ParseTimedScreenshot(text, o.screenshotsAt.emplace_back());

@@ -41,7 +41,7 @@ struct AppOptions {
   // Start the normal level sequence at this index (0 = Level1), stored as the saved level index
   // so the run continues from there as a player's would.
   std::optional<int32_t> level;
-  bool longSequence = false;  // start in the long-level sequence
+  bool longSequence = false;  // start in the long-level sequence (with --level N: long level N)
   // Fly every level of this run with this skin id, as if the player had chosen it, without
   // owning it: nothing saved changes.
   std::optional<int32_t> skin;
@@ -49,6 +49,12 @@ struct AppOptions {
   std::vector<TimedTap> taps;
   std::vector<TimedScreenshot> screenshotsAt;
   std::string uiDump;
+  // How the desktop advertisement stand-in answers: "fill", "nofill" or "hang".
+  std::string ads = "fill";
+  // Windowed runs: a PNG every `shotInterval` seconds of game time into `shotDir` (contact sheets).
+  float shotInterval = 0;
+  std::string shotDir;
+  std::string frameStatsFile;  // per-frame view statistics (horizon, sky, sea, flat colour), JSON
   // Render the skin lists' pictures into this folder and quit (needs a window; see SkinThumbnails.h).
   std::string renderThumbnails;
 };

@@ -142,10 +142,11 @@ void WindowHost::Render() {
   renderer_->uiList.Clear();
   engine::ui::Canvas::BuildAllDrawLists(renderer_->uiList);
   renderer_->ui.Draw(renderer_->uiList);
-  if (keepFrames_) {  // --screenshot wants the last frame as shown, interface included
+  if (keepFrames_ || frameObserver_) {  // --screenshot wants the last frame as shown, interface included
     engine::GlRenderer::ReadWindow(lastFrame_, w, h);
     lastFrameW_ = w;
     lastFrameH_ = h;
+    if (frameObserver_) frameObserver_(lastFrame_, w, h);
   }
   WriteDueScreenshots(w, h);
   SDL_GL_SwapWindow(window_);

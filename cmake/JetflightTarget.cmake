@@ -4,6 +4,11 @@ if(JETFLIGHT_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(JETFLIGHT_FUZZ)
+  # Coverage feedback for libFuzzer in every library the targets reach.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 function(jetflight_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -26,19 +26,25 @@ std::shared_ptr<engine::TextAsset> ReadTableText(std::string_view prefix, std::s
 
 void LogMalformedTable(const std::string& resourcePath, const std::string& error);
 
+// The table in `text` (the asset at `resourcePath`), checked; null with an error when malformed.
+template <class T>
+std::shared_ptr<T> ParseTable(std::string_view text, const std::string& resourcePath) {
+  auto table = std::make_shared<T>();
+  std::string error;
+  if (!engine::json::FromJson(text, *table, &error)) {
+    LogMalformedTable(resourcePath, error);
+    return nullptr;
+  }
+  if (!table->Validate(resourcePath)) return nullptr;
+  return table;
+}
+
 template <class T>
 std::shared_ptr<T> LoadTableAsset(std::string_view prefix, std::string_view name) {
   std::string path;
   auto text = ReadTableText(prefix, name, path);
   if (!text) return nullptr;
-  auto table = std::make_shared<T>();
-  std::string error;
-  if (!engine::json::FromJson(text->Text(), *table, &error)) {
-    LogMalformedTable(path, error);
-    return nullptr;
-  }
-  if (!table->Validate(path)) return nullptr;
-  return table;
+  return ParseTable<T>(text->Text(), path);
 }
 
 }  // namespace data

@@ -27,6 +27,23 @@ bool ReadValue(const engine::json::Json& j, OptionalIds& ids, engine::json::Read
   return true;
 }
 
+void ReadValueSalvaging(const engine::json::Json& j, OptionalIds& ids, engine::json::ReadContext& c,
+                        std::vector<std::string>& problems) {
+  if (j.is_null()) {
+    ids.list->reset();
+    return;
+  }
+  if (!j.is_array()) {
+    c.Fail("expected an array of ids");
+    problems.push_back(c.error);
+    c.error.clear();
+    return;
+  }
+  std::vector<int32_t> values;
+  engine::json::ReadSalvaging(j, values, c, problems);
+  *ids.list = std::move(values);
+}
+
 }  // namespace userdata_json
 
 namespace {
@@ -118,14 +135,16 @@ void UserData::UseCoin(int32_t count) {
 
 std::string UserData::ToJson() const { return engine::json::ToJson(*this); }
 
-UserData UserData::FromStored(std::string_view text) {
+UserData UserData::FromStored(std::string_view text, std::vector<std::string>* problems) {
   UserData data;
   if (text.empty()) return data;
-  std::string error;
-  if (!engine::json::FromJson(text, data, &error)) {
-    engine::Log::Exception(fmt::format("UserData: the stored record cannot be read ({}); starting afresh. Text: {}",
-                                       error, text));
-    return UserData{};
+  std::vector<std::string> found;
+  bool any = engine::json::FromJsonSalvaging(text, data, found);
+  if (!found.empty()) {
+    engine::Log::Exception(fmt::format("UserData: the stored record cannot be read whole ({}); {}. Text: {}",
+                                       engine::json::JoinProblems(found),
+                                       any ? "kept what could be read" : "starting afresh", text));
   }
-  return data;
+  if (problems) *problems = std::move(found);
+  return any ? data : UserData{};
 }

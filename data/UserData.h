@@ -30,6 +30,9 @@ struct OptionalIds {
 };
 void WriteValue(engine::json::Json& j, const OptionalIds& ids);
 bool ReadValue(const engine::json::Json& j, OptionalIds& ids, engine::json::ReadContext& c);
+// Keeps the ids that can be read and drops the others.
+void ReadValueSalvaging(const engine::json::Json& j, OptionalIds& ids, engine::json::ReadContext& c,
+                        std::vector<std::string>& problems);
 
 }  // namespace userdata_json
 
@@ -90,10 +93,12 @@ class UserData {
   void UseCoin(int32_t count);
   void UpdateCoinCountForDebug(int32_t count) { coins = count; }
 
-  // The stored form, and back. FromStored gives a fresh record for an empty text and for a text
-  // that cannot be read, which it logs together with the text.
+  // The stored form, and back. FromStored gives a fresh record for an empty text; of a text that
+  // cannot be read whole it keeps every field that can be read (a bad value costs that value
+  // only, a bad id only that id), logging what was left out together with the text. `problems`,
+  // when given, receives what was left out.
   std::string ToJson() const;
-  static UserData FromStored(std::string_view text);
+  static UserData FromStored(std::string_view text, std::vector<std::string>* problems = nullptr);
 
   template <class V>
   void Reflect(V& v) {

@@ -1,11 +1,13 @@
 #include "game/Main.h"
 
+#include "data/TableAsset.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/KillPoint.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -13,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "game/Level.h"
 #include "game/LevelComplete.h"
 #include "game/PhysicsCameraController.h"
@@ -22,9 +25,20 @@
 #include "player/Player.h"
 #include "sound/SoundManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 using engine::Log;
+
+namespace {
+
+// Runs of the level loop in a row that may end by an exception before the loop gives up.
+constexpr int32_t kMaxBrokenLevelRuns = 3;
+// What the game shows when not one level can be loaded.
+constexpr const char* kNothingToPlayTemplate = "Game/NothingToPlay";
+
+}  // namespace
 
 int Main::TargetFrameRateFor(int numerator, int denominator) {
   if (denominator == 0) return 60;
@@ -109,9 +123,18 @@ bool Main::LevelActive() const { return level && level->gameObject()->ActiveInHi
 
 void Main::Update() {
   if (!startedUp) return;
-  if (!coLevelRunning) {
+  if (coLevelRunning && levelRoutine.Valid() && levelRoutine.Done()) {
+    // The run ended without reaching its end: an exception left it (the routine logged it).
+    // Waiting for it would stall the game for good; a fresh run loads the level again.
+    coLevelRunning = false;
+    if (++brokenLevelRuns >= kMaxBrokenLevelRuns) {
+      Log::Error("Main: the level loop failed {} times in a row", brokenLevelRuns);
+      ShowNothingToPlay();
+    }
+  }
+  if (!coLevelRunning && !nothingToPlay) {
     coLevelRunning = true;
-    StartRoutine(CoLevel());
+    levelRoutine = StartRoutine(CoLevel());
   }
   if (inputHandler) pointerState.UpdatePositions(*inputHandler);
   if (!LevelActive()) return;
@@ -169,8 +192,9 @@ bool Main::TryCalcCameraTarget(engine::Vector3& targetPos, engine::Quaternion& t
   const GhostData* ghost = player->RecordingGhostData();
   const bool broke = ghost && ghost->BreakInfo.has_value();
   const bool normal = !level->Failed() || (broke && abTests.ObstacleBreakVersion() >= 2);
-  const engine::Vector3 offset = normal ? cameraOffset : failedCameraOffset;
-  const float angle = normal ? cameraAngle : failedCameraAngle;
+  const bool cleared = level->Cleared();
+  const engine::Vector3 offset = cleared ? clearedCameraOffset : normal ? cameraOffset : failedCameraOffset;
+  const float angle = cleared ? clearedCameraAngle : normal ? cameraAngle : failedCameraAngle;
 
   const engine::Vector3 axis = engine::Normalize(engine::Cross(engine::kUp, h));
   const engine::Quaternion tilt =
@@ -182,6 +206,14 @@ bool Main::TryCalcCameraTarget(engine::Vector3& targetPos, engine::Quaternion& t
   return true;
 }
 
+void Main::StartCameraPose(const engine::Vector3& man, engine::Vector3& position, engine::Quaternion& rotation) const {
+  position = man + cameraOffset;
+  const engine::Vector3 d = engine::Normalize(man - position);
+  const engine::Quaternion look =
+      engine::Dot(d, d) > 0 ? engine::LookRotation(d, engine::kUp) : engine::Quaternion(1, 0, 0, 0);
+  rotation = engine::AngleAxis(cameraAngle, engine::kRight) * look;
+}
+
 void Main::FixedUpdateCamera(float deltaTime) {
   if (!physicsCameraController) return;
   engine::Vector3 pos;
@@ -191,8 +223,10 @@ void Main::FixedUpdateCamera(float deltaTime) {
 
 engine::Routine Main::CoLevel() {
   LoadLevel();
-  // A level name without a level is a content error: the loop stops here (no new run starts).
-  if (!level) co_return;
+  if (!level) {  // nothing at all can be played (said on screen); no new run starts
+    coLevelRunning = false;
+    co_return;
+  }
   levelTime = 0;
   if (auto op = engine::Assets::UnloadUnusedAssets())
     while (!op->IsDone()) co_await engine::NextFrame();
@@ -228,8 +262,14 @@ engine::Routine Main::CoLevel() {
         co_await CoFailed(progress, coinsCount, skipAds);
       break;
     }
-    case LevelMoveRequest::Next: IncrementLevelIndex(+1); break;
-    case LevelMoveRequest::Back: IncrementLevelIndex(-1); break;
+    case LevelMoveRequest::Next:
+      IncrementLevelIndex(+1);
+      SaveUserData();
+      break;
+    case LevelMoveRequest::Back:
+      IncrementLevelIndex(-1);
+      SaveUserData();
+      break;
     case LevelMoveRequest::Reload: skipAds = true; break;
     case LevelMoveRequest::ToLongLevel:
       skipAds = true;
@@ -248,6 +288,7 @@ engine::Routine Main::CoLevel() {
     co_await systemService->CoTryShowInterstitial(30, "");
   }
   ++completedLevelRuns;
+  brokenLevelRuns = 0;
   coLevelRunning = false;
 }
 
@@ -263,9 +304,12 @@ engine::Routine Main::CoCleared(float progress, int32_t coinsCount) {
   IncrementLevelIndex(+1);
   if (isGetCoin) {
     userData.AddCoin(coinsCount);
-    SaveUserData();
     if (!levelResults.empty()) levelResults.back().coins = coinsCount;
   }
+  // The advance and the payout in one durable save, now: the interstitial that may follow can
+  // take long, and a game killed during it must not replay the level it cleared.
+  SaveUserData();
+  engine::KillPoint::Pass("level-cleared", [this] { return ProgressText(); });
 }
 
 engine::Routine Main::CoFailed(float progress, int32_t coinsCount, bool skipAds) {
@@ -278,10 +322,10 @@ engine::Routine Main::CoFailed(float progress, int32_t coinsCount, bool skipAds)
   co_await engine::WaitForSeconds(d.wait);
   if (d.payout) {
     userData.AddCoin(coinsCount);
-    SaveUserData();
     if (!levelResults.empty()) levelResults.back().coins = coinsCount;
   }
   if (d.advance) IncrementLevelIndex(+1);
+  if (d.payout || d.advance) SaveUserData();  // one durable save for both
   systemService->OnLevelFail(longLevelSequence, true);
 }
 
@@ -323,14 +367,23 @@ int32_t Main::calcGetCoins(float progress) const {
 }
 
 void Main::IncrementLevelIndex(int32_t additive) {
-  int32_t& index = longLevelSequence ? longLevelIndex : levelIndex;
-  // Going back from the first level stays at the first level: no name belongs to a negative index.
-  index = std::max(index + additive, 0);
-  auto& settings = engine::Settings::Current();
-  settings.SetInt(longLevelSequence ? longLevelIndexKey : levelIndexKey, index);
+  AdvanceIndex(additive);
   const int simpleUi = abTests.SimpleUiVersion();
   if (simpleUi == 2 || simpleUi == 3) SkinRandomChoose();
   levelIncremented = true;
+}
+
+void Main::AdvanceIndex(int32_t additive) {
+  int32_t& index = longLevelSequence ? longLevelIndex : levelIndex;
+  // Going back from the first level stays at the first level: no name belongs to a negative index.
+  // At the largest index the level repeats rather than wrapping round to the first.
+  index = static_cast<int32_t>(
+      std::clamp<int64_t>(int64_t{index} + additive, 0, std::numeric_limits<int32_t>::max()));
+  auto& settings = engine::Settings::Current();
+  settings.SetInt(longLevelSequence ? longLevelIndexKey : levelIndexKey, index);
+  // The coins collected belong to the level left; cleared with the index, so that a session that
+  // ends before the next level loads does not carry them over to hide that level's coins.
+  userData.ResetTemporaryCoins(longLevelSequence);
 }
 
 void Main::LoadLevel() {
@@ -352,19 +405,9 @@ void Main::LoadLevel() {
   if (Level* placed = gameObject()->GetComponentInChildren<Level>()) {
     Log::Warning("シーンに置いてあるレベルを使います。Resourcesからロードしません。");
     level = placed;
-  } else {
-    const auto& names = longLevelSequence ? longLevelNames : levelNames;
-    const std::string& name = LevelNameAt(names, longLevelSequence ? longLevelIndex : levelIndex);
-    const std::string path = (longLevelSequence ? "LongLevels/" : "Levels/") + name;
-    auto levelTemplate = engine::Assets::TryLoad<engine::Template>(path);
-    engine::GameObject* go = levelTemplate ? levelTemplate->Instantiate(*scene(), transform()) : nullptr;
-    level = go ? go->GetComponent<Level>() : nullptr;
-    if (!level) {
-      if (go) scene()->Destroy(go);
-      Log::Error("レベルがないよ!! ファイル名=" + path);
-      return;
-    }
-    levelName = name;
+  } else if (!(level = LoadPlayableLevel())) {
+    ShowNothingToPlay();
+    return;
   }
 
   const auto& entries = skinTable ? skinTable->Entries() : std::vector<SkinTable::Entry>{};
@@ -386,6 +429,77 @@ void Main::LoadLevel() {
   systemService->OnLevelStart(longLevelSequence, level->UseOpaqueTexture(), true);
 }
 
+Level* Main::InstantiateLevel(const std::string& path) {
+  auto levelTemplate = engine::Assets::TryLoad<engine::Template>(path);
+  if (!levelTemplate) {
+    // A broken template has had its error line from the loader; a missing one gets it here.
+    if (!engine::Assets::Exists(path)) Log::Error("レベルがないよ!! ファイル名=" + path);
+    return nullptr;
+  }
+  engine::GameObject* go = levelTemplate->Instantiate(*scene(), transform());
+  Level* loaded = go ? go->GetComponent<Level>() : nullptr;
+  if (!loaded) {
+    if (go) {
+      scene()->DestroyImmediate(go);
+      Log::Error("Main: \"{}\" is not a level (no Level component)", path);
+    }
+    return nullptr;
+  }
+  return loaded;
+}
+
+Level* Main::LoadPlayableLevel() {
+  for (;;) {
+    auto& names = longLevelSequence ? longLevelNames : levelNames;
+    int32_t& index = longLevelSequence ? longLevelIndex : levelIndex;
+    const char* prefix = longLevelSequence ? "LongLevels/" : "Levels/";
+    for (size_t tried = 0; tried < names.size(); ++tried) {
+      const std::string& name = LevelNameAt(names, index);
+      const std::string path = prefix + name;
+      if (std::find(unplayableLevels.begin(), unplayableLevels.end(), path) == unplayableLevels.end()) {
+        if (Level* loaded = InstantiateLevel(path)) {
+          levelName = name;
+          return loaded;
+        }
+        unplayableLevels.push_back(path);
+        Log::Warning("Main: skipping \"{}\", which cannot be loaded", path);
+      }
+      // On to the next name, so that the index names the level actually played and a clear
+      // moves on from there (saved with the level start).
+      AdvanceIndex(+1);
+    }
+    auto& fallbacks = longLevelSequence ? longLevelNameFallbacks : levelNameFallbacks;
+    if (!fallbacks.empty()) {
+      Log::Warning("Main: no level of the {} list can be loaded; trying the next list", longLevelSequence ? "long" : "normal");
+      names = std::move(fallbacks.front());
+      fallbacks.erase(fallbacks.begin());
+      continue;
+    }
+    if (longLevelSequence) {
+      Log::Error("Main: no long level can be loaded; back to the normal levels");
+      longLevelSequence = false;
+      continue;
+    }
+    return nullptr;
+  }
+}
+
+void Main::ShowNothingToPlay() {
+  if (nothingToPlay) return;
+  nothingToPlay = true;
+  Log::Error("Main: no level can be played; the game cannot go on");
+  engine::Transform* parent = levelComplete ? levelComplete->transform()->Parent() : nullptr;
+  if (!parent)
+    if (auto* canvas = scene()->FindObjectOfType<engine::ui::Canvas>()) parent = canvas->transform();
+  auto view = engine::Assets::Load<engine::Template>(kNothingToPlayTemplate);
+  if (view && parent) view->Instantiate(*scene(), parent);
+}
+
+std::string Main::ProgressText() const {
+  return fmt::format("levelIndex={} longLevelIndex={} coins={} totalCoins={}", levelIndex, longLevelIndex,
+                     userData.Coins(), userData.TotalCoins());
+}
+
 void Main::OnLevelStart() {
   pointerState.ResetDownPointers();
   if (retryButton) retryButton->ResetClicked();
@@ -402,7 +516,10 @@ void Main::OnLevelStart() {
     const engine::Vector3 at = player              ? player->Position()
                                : level->playerRoot ? level->playerRoot->Position()
                                                    : level->transform()->Position();
-    physicsCameraController->ManualStart(this, at + cameraOffset, engine::AngleAxis(cameraAngle, engine::kRight));
+    engine::Vector3 position;
+    engine::Quaternion rotation;
+    StartCameraPose(at, position, rotation);
+    physicsCameraController->ManualStart(this, position, rotation);
   }
   if (mainCamera) mainCamera->skyMaterial = level->Skybox() ? level->Skybox() : defaultSkybox;
 }
@@ -420,9 +537,15 @@ void Main::RecordResult() {
 }
 
 void Main::GetCoin(int32_t id) {
-  userData.GetCoin(id, longLevelSequence);
+  // After the index moved on, the coin ids collected belong to the next level: a coin picked up
+  // now still counts, but its id must not hide that level's coin of the same id.
+  if (levelIncremented)
+    userData.AddCoin(1);
+  else
+    userData.GetCoin(id, longLevelSequence);
   SaveUserData();
   if (systemService) systemService->OnGetCoin(longLevelSequence, levelIndex, id, userData.TotalCoins());
+  engine::KillPoint::Pass("coin", [this] { return ProgressText(); });
 }
 
 void Main::ChangeSkin(const SkinTable::Entry& entry) {
@@ -466,8 +589,21 @@ void Main::LoadTables() {
   auto takeNames = [](const std::vector<std::string>& from, std::vector<std::string>& into) {
     if (!from.empty()) into = from;
   };
+  // When no level of the chosen list loads, the Default table's names and then the built-in list
+  // are tried in turn.
+  auto fallbacksFor = [](const std::vector<std::string>& chosen, const std::shared_ptr<LevelTable>& defaults,
+                         const std::vector<std::string>& builtIn) {
+    std::vector<std::vector<std::string>> lists;
+    if (defaults && !defaults->LevelNames().empty() && defaults->LevelNames() != chosen)
+      lists.push_back(defaults->LevelNames());
+    if (builtIn != chosen) lists.push_back(builtIn);
+    return lists;
+  };
+  const auto builtInNames = levelNames, builtInLongNames = longLevelNames;
   if (auto t = LevelTable::LoadOrDefault(abTests.LevelTableName())) takeNames(t->LevelNames(), levelNames);
   if (auto t = LevelTable::LoadLongOrDefault(abTests.LongLevelTableName())) takeNames(t->LevelNames(), longLevelNames);
+  levelNameFallbacks = fallbacksFor(levelNames, LevelTable::Load(data::kDefaultTableName), builtInNames);
+  longLevelNameFallbacks = fallbacksFor(longLevelNames, LevelTable::LoadLong(data::kDefaultTableName), builtInLongNames);
   if (auto t = FailTextTable::LoadOrDefault(abTests.LevelFailTextTableName())) takeNames(t->Texts(), levelFailTexts);
   skinTable = SkinTable::LoadOrDefault(abTests.SkinTableName());
   if (skinTable) skinTable->SetPriceMultiply(SkinTable::PriceMultiplyFor(abTests.CoinVersion()));

@@ -89,6 +89,10 @@ class Main : public engine::Component, public IUiMain {
   float cameraAngle = 15;
   engine::Vector3 failedCameraOffset{0, 8, -14};
   float failedCameraAngle = 30;
+  // The view once the goal is reached: closer in on the man on the pad, from behind and aside,
+  // pitched up so he stands low in the frame (below the result panel) with the sky behind him.
+  engine::Vector3 clearedCameraOffset{3, 2, -6};
+  float clearedCameraAngle = -22;
 
   template <class V>
   void Reflect(V& v) {
@@ -119,6 +123,8 @@ class Main : public engine::Component, public IUiMain {
     v("cameraAngle", cameraAngle);
     v("failedCameraOffset", failedCameraOffset);
     v("failedCameraAngle", failedCameraAngle);
+    v("clearedCameraOffset", clearedCameraOffset);
+    v("clearedCameraAngle", clearedCameraAngle);
   }
 
   // Starts in the long-level sequence (the command line's --long), as its button would.
@@ -168,6 +174,9 @@ class Main : public engine::Component, public IUiMain {
   const std::vector<LevelResult>& LevelResults() const { return levelResults; }
   // Runs of the level loop that have finished (decision, payout and interstitial done).
   int32_t CompletedLevelRuns() const { return completedLevelRuns; }
+  // No level of any table can be loaded: the game says so on screen and plays nothing (a headless
+  // host exits with an error).
+  bool NothingToPlay() const { return nothingToPlay; }
 
   // ---- requests ----
   void SaveUserData();
@@ -195,10 +204,16 @@ class Main : public engine::Component, public IUiMain {
   static bool JustLooped(int32_t levelIndex, int32_t levelCount);
   // The coins a run that ended at `progress` earns.
   int32_t calcGetCoins(float progress) const;
-  // Adds to the active sequence's index and persists it.
+  // Adds to the active sequence's index, within [0, the largest 32-bit index] (the sequence repeats
+  // by the remainder, so the largest index keeps playing), and sets it in the settings; empties the
+  // sequence's collected coin ids, which belonged to the level left. The caller saves (one
+  // durable save for the index and the coins of a decision).
   void IncrementLevelIndex(int32_t additive);
   // The camera's target pose for this physics step; always true.
   bool TryCalcCameraTarget(engine::Vector3& targetPos, engine::Quaternion& targetRot) const;
+  // The camera's pose at level start: `cameraOffset` from the man, pitched by `cameraAngle`
+  // from the line to him, as the target pose would put it, so the first frames do not swing.
+  void StartCameraPose(const engine::Vector3& man, engine::Vector3& position, engine::Quaternion& rotation) const;
   void FixedUpdateCamera(float deltaTime);
 
   // Payout, advance and wait of a failed run.
@@ -231,6 +246,16 @@ class Main : public engine::Component, public IUiMain {
  private:
   engine::Routine CoLevel();
   void LoadLevel();
+  // The index part of IncrementLevelIndex: clamped, set in the settings, the coin ids emptied.
+  void AdvanceIndex(int32_t additive);
+  // The level the active sequence names, skipping (for this session) names whose template is
+  // missing or broken, then falling back to the Default table's names and the built-in list, and
+  // from the long sequence to the normal one. Null when nothing at all can be loaded.
+  Level* LoadPlayableLevel();
+  Level* InstantiateLevel(const std::string& path);
+  void ShowNothingToPlay();
+  // A description of the saved progress, for the kill test's log line.
+  std::string ProgressText() const;
   void OnLevelStart();
   engine::Routine CoCleared(float progress, int32_t coinsCount);
   engine::Routine CoFailed(float progress, int32_t coinsCount, bool skipAds);
@@ -260,6 +285,14 @@ class Main : public engine::Component, public IUiMain {
   Dovra::PointerState pointerState;
   NextGhostList ghostDataList;
   bool coLevelRunning = false;
+  engine::RoutineHandle levelRoutine;
+  // Runs in a row that an exception ended before their end; a few mean the loop cannot go on.
+  int32_t brokenLevelRuns = 0;
+  // Name lists to fall back to, in order, when every name of the active list fails to load.
+  std::vector<std::vector<std::string>> levelNameFallbacks, longLevelNameFallbacks;
+  // Resource paths found unloadable this session, skipped without another try.
+  std::vector<std::string> unplayableLevels;
+  bool nothingToPlay = false;
   bool playRewarded = false;
   float levelTime = 0;
   uint64_t pointerDownListener = 0, pointerUpListener = 0;

@@ -351,7 +351,7 @@ void ManControlJetpack::OnCollisionBreakableObject(BreakableObject* breakableObj
                                                    const Vector3& hitPosition) {
   if (!breakableObject) return;
   const CourseHooks& hooks = Hooks();
-  if (!lastCollisionBreakableObjectInfo) lastCollisionBreakableObjectInfo.emplace();
+  if (!lastCollisionBreakableObjectInfo) lastCollisionBreakableObjectInfo = GhostData::ObjectBreakInfo{};
   GhostData::ObjectBreakInfo& info = *lastCollisionBreakableObjectInfo;
   info.Id = hooks.breakableId ? hooks.breakableId(*breakableObject) : 0;
   info.Time = recordingTime;

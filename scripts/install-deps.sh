@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing jetflight need.
 # Idempotent: packages already present are left alone, and apt is only asked when something is missing.
+#   --fuzz  also clang and its runtimes (libFuzzer, sanitizers) for the fuzz preset, which only the
+#           long test run uses (scripts/test.sh --long); the ordinary test run replays the fuzz
+#           corpora with the ordinary compiler.
 set -euo pipefail
 
 packages=(
@@ -11,9 +14,12 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core
   nlohmann-json3-dev libsqlite3-dev libfmt-dev libglm-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  # the generators of the sounds and of the interface art (their outputs are committed)
+  # the generators of the sounds and of the interface and kit art (their outputs are committed)
   sox libsox-fmt-base librsvg2-bin
+  # contact sheets of flights (scripts/contact-sheets.sh)
+  imagemagick
 )
+if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-14-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do

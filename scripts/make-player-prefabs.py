@@ -19,7 +19,7 @@ import os
 TUNING = {
     "jetPower": 185.0,
     "massMultiply": 1.0,
-    "standupPitchAngle": 5.0,
+    "standupPitchAngle": 0.0,
     "targetRollAngleForControl3": 14.0,
     "pidSettings": {"kp": 16.0, "ki": 0.0, "kd": 0.4},
     "pidSettingsRoll": {"kp": 0.1, "ki": 0.0, "kd": 0.01},
@@ -239,7 +239,8 @@ def part_object(p, skin):
         r = skin["headRadius"]
         dims, centre = (r,), (centre[0], centre[1] + r - dims[0], centre[2])
     comps = [collider(shape, dims, centre),
-             {"type": "Rigidbody", "fields": {"mass": mass, "angularDrag": 0.05, "maxAngularVelocity": 20}},
+             {"type": "Rigidbody", "fields": {"mass": mass, "angularDrag": 0.05, "maxAngularVelocity": 20,
+                                               "interpolation": 1}},
              {"type": "ManPart", "fields": {"rigidbody": {"ref": PATH[name]}, "effectRoot": {"ref": PATH[name]}}}]
     if parent:
         comps.append(joint(name, parent))
@@ -289,8 +290,9 @@ SKINS = [
      "pack": [look("Stripe", "builtin:Box", GOLD, (0, 0.06, -0.062), (0.27, 0.05, 0.01), gloss=0.7)],
      "body": {"Pelvis": [look("Belt", "builtin:Box", GOLD, (0, 0.13, 0), (0.32, 0.05, 0.22), gloss=0.7)],
               "Chest": [look("Emblem", "builtin:Sphere", GOLD, (0, 0.27, 0.1), (0.1, 0.1, 0.025), gloss=0.7)]}},
-    # A small, worn pack: it pushes a tenth less, so every climb takes longer.
-    {"name": "LowPowerJetpack", "id": 3, "power": 0.9, "flameSize": 0.7, "tank": (0.22, 0.24, 0.10),
+    # A small, worn pack: it pushes a twentieth less, so every climb takes longer (the full pack only
+    # just carries the man at the flight lean, so much less would leave levels unflyable).
+    {"name": "LowPowerJetpack", "id": 3, "power": 0.95, "flameSize": 0.7, "tank": (0.22, 0.24, 0.10),
      "colours": {"Suit": (0.48, 0.56, 0.30), "Pants": (0.40, 0.35, 0.24), "Shoe": (0.30, 0.22, 0.15),
                  "Pack": (0.42, 0.44, 0.36), "Nozzle": (0.45, 0.30, 0.20)},
      "flame": ((1.0, 0.75, 0.35), [(1.0, 0.9, 0.7, 0.8), (0.9, 0.6, 0.3, 0.5), (0.4, 0.35, 0.3, 0)]),

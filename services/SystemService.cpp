@@ -9,6 +9,7 @@
 #include "services/AbTestAssigner.h"
 #include "services/CpiTestKit.h"
 #include "services/FirebaseWrapper.h"
+#include "services/StoreReview.h"
 #include "services/Vibrator.h"
 #include "sound/SoundManager.h"
 
@@ -65,14 +66,19 @@ void SystemService::ManualStart(CpiTestKit* cpiTestKit, const AbTestEntries& abT
   Log::Info("SaveData: " + text);
   bool haveRecord = false;
   if (!text.empty()) {
+    // One bad value must not cost the install its groups, settings and the game's data: what can
+    // be read is kept, and the text itself is kept beside.
     SaveData loaded;
-    std::string error;
-    if (engine::json::FromJson(text, loaded, &error)) {
+    std::vector<std::string> problems;
+    haveRecord = engine::json::FromJsonSalvaging(text, loaded, problems);
+    if (haveRecord) {
       loaded.Verify(resolutionSettings.defaultUrpDpi);
       saveData = std::move(loaded);
-      haveRecord = true;
-    } else {
-      Log::Exception("SystemService: the stored SaveData cannot be read (" + error + "); a new one is made");
+    }
+    if (!problems.empty()) {
+      std::string kept = KeepUnreadableCopy("SaveData", text);
+      Log::Exception("SystemService: the stored SaveData cannot be read whole (" + engine::json::JoinProblems(problems) + "); " +
+                     (haveRecord ? "kept what could be read" : "a new one is made") + "; the text is kept under " + kept);
     }
   }
   if (!haveRecord) {
@@ -92,16 +98,22 @@ void SystemService::ManualStart(CpiTestKit* cpiTestKit, const AbTestEntries& abT
       });
   lowMemorySubscription = engine::Application::OnLowMemory([] { engine::Assets::UnloadUnusedAssets(); });
 
+  if (auto* toggle = vibrationToggleButton.Get()) toggle->ManualStart(HasVibrator(), saveData.vibrationEnabled);
   if (auto* sm = soundManager.Get()) sm->ManualStart();
   started = true;
   StartRoutine(CoStart(false));
 }
 
 engine::Routine SystemService::CoStart(bool /*firstOpen*/) {
-  // The advertisement SDK would be initialised here first; this build has none, so the
-  // attribution wrapper hears at once that mediation is up.
+  // Queued events wait for the advertisement SDK: its configuration says whether the analytics
+  // SDK may run at all (not in China).
+  adKeys = AdKeys::Instantiate();
+  if (adService)
+    co_await adService->CoStart(this, analytics.get(), adKeys.get());
+  else
+    Log::Warning("SystemService: no advertisement service in the scene; no advertisements");
   if (auto* a = adjust.Get()) a->OnMaxSdkInitialized();
-  analytics->SetFirebase(std::make_shared<FirebaseWrapper>(/*isDummy=*/false));
+  analytics->SetFirebase(std::make_shared<FirebaseWrapper>(/*isDummy=*/adService && adService->IsInChina()));
 
   Analytics::UserProperty properties;
   for (size_t i = 0; i < saveData.testGroupValues.size(); ++i)
@@ -136,7 +148,13 @@ void SystemService::Update() {
     levelFrames += 1;
     interstitialTimer += dt;
   }
+  if (auto* ads = adService.Get()) ads->ManualUpdate();
   analytics->ManualUpdate();
+  UpdateOverlay(dt);
+  if (auto* toggle = vibrationToggleButton.Get(); toggle && toggle->Clicked()) {
+    SetEnableVibration(toggle->IsOn());
+    toggle->ResetClicked();
+  }
 
   if (!attributionSent && adjust && adjust->Attribution()) {
     attributionSent = true;
@@ -154,6 +172,16 @@ void SystemService::Update() {
                                 Analytics::Param("attr_fb_install_referrer", a.FbInstallReferrer)});
     Log::Info(a.ToString());
   }
+}
+
+void SystemService::UpdateOverlay(float dt) {
+  bool visible = adService && adService->AnyVisible();
+  if (auto* window = noConnectionWindow.Get()) {
+    window->ManualUpdate(dt);
+    visible = visible || window->Visible();
+  }
+  // The debug menu, the level buttons and the frame-time view join this rule when they exist.
+  if (auto* c = canvas.Get(); c && c->enabled() != visible) c->SetEnabled(visible);
 }
 
 void SystemService::OnDestroy() {
@@ -225,29 +253,72 @@ void SystemService::OnPurchase(const Analytics::PurchaseItem& item) {
 
 // After a level: first the one-time store review once enough play time has passed (no
 // interstitial on that call), otherwise an interstitial when `interval` seconds of play have passed
-// since the last one. The advertisement service and the store review flow are not part of this
-// build, so nothing is shown yet and LastInterstitialShown stays false; the pacing decisions and
-// their bookkeeping are made as the game expects.
-engine::Routine SystemService::CoTryShowInterstitial(float interval, std::string /*placement*/) {
+// since the last one. A no-connection window, when there is one, holds both back while offline.
+engine::Routine SystemService::CoTryShowInterstitial(float interval, std::string placement) {
   lastInterstitialShown = false;
+  if (auto* window = noConnectionWindow.Get()) co_await window->CoTryShow();
   if (!saveData.reviewRequested && saveData.totalPlayTime >= reviewRequestTimeInSeconds) {
     Log::Info("StoreReview: " + fmt::format("{}", saveData.totalPlayTime) + " >= " +
               std::to_string(reviewRequestTimeInSeconds));
-    AddEvent("dv_store_review");
+    co_await CoRequestStoreReview();
     saveData.reviewRequested = true;
     Save();
     co_return;
   }
   if (interstitialTimer >= interval) {
     if (auto* sm = soundManager.Get()) sm->StopAll(false);
+    if (auto* ads = adService.Get()) {
+      co_await ads->CoShowInterstitial(std::move(placement));
+      if (ads->LastAdShown()) {
+        interstitialTimer = 0;
+        lastInterstitialShown = true;
+      }
+    }
   }
-  co_return;
 }
 
-engine::Routine SystemService::CoShowRewarded() { co_return; }
+// The review flow, then "dv_store_review" whatever its outcome: the request counts as made, and
+// the log line beside the event says how it went, so a failing store shows in the logs.
+engine::Routine SystemService::CoRequestStoreReview() {
+  auto outcome = engine::sdk::ReviewErrorCode::NoError;
+  // Named, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
+  StoreReview::OnComplete keep = [&outcome](engine::sdk::ReviewErrorCode e) { outcome = e; };
+  co_await StoreReview::CoRequestReview(keep);
+  AddEvent("dv_store_review");
+  const std::string text =
+      "StoreReview: dv_store_review sent; the review flow ended with " + std::string(engine::sdk::ReviewErrorName(outcome));
+  if (outcome == engine::sdk::ReviewErrorCode::NoError)
+    Log::Info(text);
+  else
+    Log::Warning(text);
+}
+
+engine::Routine SystemService::CoShowRewarded() {
+  if (auto* ads = adService.Get()) co_await ads->CoShowRewarded();
+}
 
 void SystemService::LoadRewarded() {
-  // Asks the advertisement service for a rewarded load; without one there is nothing to ask.
+  // Leaves a ready advertisement and a load that is out alone; an idle timer or a back-off wait
+  // becomes a load on the service's next update.
+  if (auto* ads = adService.Get()) ads->LoadRewarded();
+}
+
+void SystemService::HideBanner() {
+  if (auto* ads = adService.Get()) ads->HideBanner();
+}
+void SystemService::ShowMediationDebugger() {
+  if (auto* ads = adService.Get()) ads->ShowMediationDebugger();
+}
+void SystemService::ShowCreativeDebugger() {
+  if (auto* ads = adService.Get()) ads->ShowCreativeDebugger();
+}
+
+void SystemService::RequestInAppReviewForDebug() { StoreReview::RequestReview(*this, nullptr); }
+
+void SystemService::InitNoConnectionWindow(float torrelanceSeconds) {
+  if (noConnectionWindow) return;
+  noConnectionWindow = Dovra::NoConnectionWindow::Instantiate(canvasTransform.Get());
+  if (auto* window = noConnectionWindow.Get()) window->ManualStart(torrelanceSeconds);
 }
 
 void SystemService::Save() {
@@ -258,6 +329,23 @@ void SystemService::Save() {
   auto& settings = engine::Settings::Current();
   settings.SetString(saveDataSettingsKey, engine::json::ToJson(saveData));
   settings.Flush();
+}
+
+std::string SystemService::KeepUnreadableCopy(std::string_view what, const std::string& text) {
+  auto& settings = engine::Settings::Current();
+  std::time_t t = std::chrono::system_clock::to_time_t(engine::Time::UtcNow());
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  const std::string base = fmt::format("{}.unreadable.{}.{:04}{:02}{:02}T{:02}{:02}{:02}Z", saveDataSettingsKey, what,
+                                       tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  std::string key = base;
+  for (int n = 2; settings.HasKey(key); ++n) {
+    if (settings.GetString(key) == text) return key;  // this very text is kept already
+    key = base + "-" + std::to_string(n);
+  }
+  settings.SetString(key, text);
+  settings.Flush();
+  return key;
 }
 
 void SystemService::ResetSaveData() {
@@ -349,6 +437,11 @@ int64_t SystemService::GetInstallTimestamp() const {
   return best;
 }
 
-void RegisterServiceTypes(engine::ComponentRegistry& registry) { registry.Add<SystemService>("SystemService"); }
+void RegisterServiceTypes(engine::ComponentRegistry& registry) {
+  registry.Add<SystemService>("SystemService");
+  registry.Add<AdService>("AdService");
+  registry.Add<Dovra::NoConnectionWindow>("NoConnectionWindow");
+  registry.Add<Dovra::VibrationToggleButton>("VibrationToggleButton");
+}
 
 }  // namespace Dovra::HyperCasual

@@ -3,7 +3,11 @@
 // record (with the game's data inside), draws and stores the A/B groups, counts play and level
 // time, turns level start, end, fail and coin pick-ups into analytics events, paces interstitials
 // and the store review, forwards logged exceptions and the install's attribution to analytics,
-// and drives the sound manager and the analytics queue once per frame.
+// and drives the sound manager, the advertisement service and the analytics queue once per frame.
+//
+// Its overlay canvas (the emergency next button of a hung advertisement, the no-connection
+// window) is shown only while something on it is. Time while an advertisement plays counts
+// neither as play time nor towards the level's time or the next interstitial.
 //
 // The engine calls its per-frame Update (before the game controller's); the game controller calls
 // everything else.
@@ -15,10 +19,16 @@
 #include "engine/scene/SceneJson.h"
 #include "services/AbTestEntry.h"
 #include "services/AbTestValueList.h"
+#include "services/AdKeys.h"
+#include "services/AdService.h"
 #include "services/AdjustWrapper.h"
 #include "services/Analytics.h"
 #include "services/IVibrator.h"
+#include "services/NoConnectionWindow.h"
 #include "services/SystemServiceSaveData.h"
+#include "services/VibrationToggleButton.h"
+#include "engine/platform/sdk/ReviewSdk.h"
+#include "engine/ui/Canvas.h"
 #include "sound/SoundManager.h"
 
 #include <functional>
@@ -41,12 +51,22 @@ class SystemService : public engine::Component, public IVibrator {
   int32_t reviewRequestTimeInSeconds = 1200;
   ResolutionSettings resolutionSettings;
   engine::Ref<Dovra::SoundManager> soundManager;
+  engine::Ref<AdService> adService;
+  // The service's own overlay, and the parent of the windows it makes.
+  engine::Ref<engine::ui::Canvas> canvas;
+  engine::Ref<engine::Transform> canvasTransform;
+  // A settings toggle for vibration, when the scene places one (the game's does not).
+  engine::Ref<Dovra::VibrationToggleButton> vibrationToggleButton;
 
   template <class V>
   void Reflect(V& v) {
     v("reviewRequestTimeInSeconds", reviewRequestTimeInSeconds);
     v("resolutionSettings", resolutionSettings);
     v("soundManager", soundManager);
+    v("adService", adService);
+    v("canvas", canvas);
+    v("canvasTransform", canvasTransform);
+    v("vibrationToggleButton", vibrationToggleButton);
   }
 
   // Service counters advance before the game reads them in its own frame update.
@@ -70,13 +90,27 @@ class SystemService : public engine::Component, public IVibrator {
   void ResetInterstitialTimer() { interstitialTimer = 0; }
   engine::Routine CoShowRewarded();
   void LoadRewarded();
+  void HideBanner();
+  void ShowMediationDebugger();
+  void ShowCreativeDebugger();
+  // The store review flow at once, outside the pacing (debug menu).
+  void RequestInAppReviewForDebug();
+  // Creates the no-connection window under canvasTransform; interstitials then wait while the
+  // device has been offline for longer than `torrelanceSeconds`. The game does not call it.
+  void InitNoConnectionWindow(float torrelanceSeconds);
 
-  // The game's data record, kept as JSON text inside the service record.
+  // The game's data record, kept as JSON text inside the service record. A record that cannot be
+  // read whole keeps what can be read, and its text is kept beside (KeepUnreadableCopy).
   template <class T>
-  T LoadUserData() const;
+  T LoadUserData();
   template <class T>
   bool SaveUserData(const T& data);
   bool HasUserData() const { return !saveData.userData.empty(); }
+
+  // Stores a record's text that could not be read whole under its own key beside the record,
+  // "<saveDataSettingsKey>.unreadable.<what>.<UTC time>", and flushes: whatever was lost from the
+  // live record can still be recovered from it, and no later save touches it. Returns the key.
+  std::string KeepUnreadableCopy(std::string_view what, const std::string& text);
 
   // Debug reset: a fresh record with fresh groups; nothing more is saved until the next run.
   void ResetSaveData();
@@ -88,11 +122,13 @@ class SystemService : public engine::Component, public IVibrator {
   bool ShadowCascaded() const { return saveData.shadowCascadeEnabled; }
   bool HasHighPerformance() const { return saveData.urpDpi >= physicalDpi; }
   int32_t BuildVersion() const { return buildVersion; }
-  // No advertisement service is part of this build yet: nothing plays and nothing is ready.
-  bool AdPlaying() const { return false; }
-  bool LastRewardedReceived() const { return false; }
-  bool RewardedReady() const { return false; }
-  bool InterstitialReady() const { return false; }
+  bool AdPlaying() const { return adService && adService->Playing(); }
+  bool LastRewardedReceived() const { return adService && adService->LastRewardedReceived(); }
+  bool RewardedReady() const { return adService && AdService::IsReadyTimer(adService->RewardedLoadTimer()); }
+  bool InterstitialReady() const {
+    return adService && AdService::IsReadyTimer(adService->InterstitialLoadTimer());
+  }
+  Dovra::NoConnectionWindow* GetNoConnectionWindow() const { return noConnectionWindow.Get(); }
   float InterstitialTimer() const { return interstitialTimer; }
   float LevelTime() const { return levelTime; }
   bool LastInterstitialShown() const { return lastInterstitialShown; }
@@ -130,10 +166,14 @@ class SystemService : public engine::Component, public IVibrator {
   void SendLevelResult(const char* logPrefix, const char* customName, bool typedLevelEnd, bool sendEvent);
   std::string LevelTimingText() const;
   void AddEvent(std::string_view name, std::vector<Analytics::Param> params = {});
+  engine::Routine CoRequestStoreReview();
+  void UpdateOverlay(float dt);
 
   SaveData saveData;
   std::shared_ptr<Analytics> analytics;
   engine::Ref<AdjustWrapper> adjust;
+  std::unique_ptr<AdKeys> adKeys;
+  engine::Ref<Dovra::NoConnectionWindow> noConnectionWindow;
   AbTestEntries lastSetAbTestEntries;
   bool hasAbTestEntries = false;
   bool started = false;
@@ -152,15 +192,17 @@ class SystemService : public engine::Component, public IVibrator {
 };
 
 template <class T>
-T SystemService::LoadUserData() const {
+T SystemService::LoadUserData() {
   T data;
   if (saveData.userData.empty()) return data;
-  std::string error;
-  if (!engine::json::FromJson(saveData.userData, data, &error)) {
-    engine::Log::Exception("SystemService.LoadUserData: " + error + " in " + saveData.userData);
-    return T();
+  std::vector<std::string> problems;
+  const bool any = engine::json::FromJsonSalvaging(saveData.userData, data, problems);
+  if (!problems.empty()) {
+    engine::Log::Exception("SystemService.LoadUserData: " + engine::json::JoinProblems(problems) + " in " +
+                           saveData.userData);
+    KeepUnreadableCopy("userData", saveData.userData);
   }
-  return data;
+  return any ? data : T();
 }
 
 template <class T>

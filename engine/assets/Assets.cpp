@@ -1,12 +1,10 @@
 #include "engine/assets/Assets.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -70,20 +68,8 @@ size_t ReleaseUnused() {
 
 }  // namespace
 
-bool Assets::ReadFile(const std::string& file, std::string& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open";
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    error = "read error";
-    return false;
-  }
-  out = ss.str();
-  return true;
+bool Assets::ReadFile(const std::string& file, std::string& out, std::string& error, size_t maxBytes) {
+  return FileSystem::ReadRegularFile(file, maxBytes, out, error) == FileSystem::ReadStatus::Ok;
 }
 
 void Assets::SetRoot(std::string root) { State().root = std::move(root); }
@@ -125,7 +111,7 @@ bool Assets::IsSafePath(std::string_view p) {
 bool Assets::Exists(std::string_view path) {
   if (!IsSafePath(path)) return false;
   for (auto& l : State().loaders)
-    if (std::filesystem::is_regular_file(State().root + "/" + std::string(path) + l.extension)) return true;
+    if (FileSystem::IsRegularFile(State().root + "/" + std::string(path) + l.extension)) return true;
   return false;
 }
 
@@ -144,7 +130,7 @@ std::shared_ptr<Asset> Assets::LoadAs(std::string_view pathView, const std::func
   bool foundFile = false, otherKind = false;
   for (size_t i = 0; i < s.loaders.size(); ++i) {
     std::string file = s.root + "/" + path + s.loaders[i].extension;
-    if (!std::filesystem::is_regular_file(file)) continue;
+    if (!FileSystem::IsRegularFile(file)) continue;
     // A file with a longer extension ("X.prefab.json") is not also the plain one ("X.json").
     foundFile = true;
     std::string error;

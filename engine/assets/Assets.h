@@ -2,7 +2,8 @@
 // Loading by resource path. A resource path ("Levels/Level0", "LevelTables/LevelTable_Default")
 // names a file below the resource root without its extension; loaders registered by extension
 // turn files into assets (".prefab.json" templates, ".json"/".txt" texts, sounds and textures from
-// their modules). A path that would leave the root (absolute, or with a ".." part) is refused.
+// their modules). A path that would leave the root (absolute, or with a ".." part) is refused, and
+// one the system cannot handle (a name too long) reads as missing; loading never throws.
 //
 // Loaded assets are cached. The cache keeps each asset alive until UnloadUnusedAssets() releases
 // the ones nobody else holds; that operation finishes over a few frames, as loading asynchronously
@@ -87,8 +88,11 @@ class Assets {
   // Forgets every cached asset and pending request (tests, shutdown).
   static void Reset();
 
-  // Reads a whole file for a loader; on failure sets `error`.
-  static bool ReadFile(const std::string& file, std::string& out, std::string& error);
+  // The largest text asset read: templates and tables are tens of kilobytes.
+  static constexpr size_t kMaxTextBytes = 16u << 20;
+  // Reads a whole regular file of at most maxBytes for a loader; on failure sets `error` (a FIFO,
+  // device or folder in place of the file, or one too large, is refused unread).
+  static bool ReadFile(const std::string& file, std::string& out, std::string& error, size_t maxBytes = kMaxTextBytes);
 
   // True for relative paths without "." or ".." parts, backslashes or NUL.
   static bool IsSafePath(std::string_view resourcePath);

@@ -14,6 +14,11 @@ namespace {
 
 using json::Json;
 
+// How deep templates may go. The game's own nest objects 7 deep and templates 2 deep; the limits
+// keep a hostile or broken file from recursing the loader off the stack.
+constexpr size_t kMaxObjectDepth = 64;    // objects below objects, nested templates' included
+constexpr size_t kMaxTemplateDepth = 16;  // templates nesting templates
+
 // Resource paths of the templates being parsed right now, to refuse a template that nests itself.
 std::vector<std::string>& ParseStack() {
   static std::vector<std::string> stack;
@@ -75,6 +80,10 @@ class TemplateBuilder {
     auto& stack = ParseStack();
     if (std::find(stack.begin(), stack.end(), path) != stack.end()) {
       Fail(objectPath, "template \"" + path + "\" nests itself");
+      return nullptr;
+    }
+    if (stack.size() >= kMaxTemplateDepth) {
+      Fail(objectPath, "templates nest deeper than " + std::to_string(kMaxTemplateDepth) + " levels at \"" + path + "\"");
       return nullptr;
     }
     auto t = Assets::Load<Template>(path);
@@ -196,6 +205,15 @@ class TemplateBuilder {
 
   GameObject* BuildNode(const Template& owner, const Json& node, Transform* parent, GameObject* root,
                         const std::string& parentPath) {
+    struct DepthGuard {
+      size_t& depth;
+      explicit DepthGuard(size_t& d) : depth(++d) {}
+      ~DepthGuard() { --depth; }
+    } guard(depth_);
+    if (depth_ > kMaxObjectDepth) {
+      Fail(parentPath, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+      return nullptr;
+    }
     if (!node.is_object()) {
       Fail(parentPath, "a child is not an object");
       return nullptr;
@@ -248,6 +266,7 @@ class TemplateBuilder {
   std::vector<PendingFields> pending_;
   std::string error_;
   GameObject* partialRoot_ = nullptr;
+  size_t depth_ = 0;
 };
 
 std::shared_ptr<Template> Template::Parse(const std::string& text, const std::string& resourcePath,

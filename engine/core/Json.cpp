@@ -1,5 +1,7 @@
 #include "engine/core/Json.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -48,14 +50,27 @@ bool ReadInteger(const Json& j, Int& v, ReadContext& c) {
   }
   if (j.is_number_float()) {
     double d = j.get<double>();
-    if (d == std::floor(d) && d >= static_cast<double>(std::numeric_limits<Int>::min()) &&
-        d <= static_cast<double>(std::numeric_limits<Int>::max())) {
+    // The type's range as doubles: its lowest value is exact (0 or minus a power of two), and its
+    // highest is one below 2^digits, which is exact too. (The highest value itself, converted to
+    // double, rounds up to 2^digits, which does not fit.)
+    const double lowest = static_cast<double>(std::numeric_limits<Int>::min());
+    const double pastHighest = std::ldexp(1.0, std::numeric_limits<Int>::digits);
+    if (d == std::floor(d) && d >= lowest && d < pastHighest) {
       v = static_cast<Int>(d);
       return true;
     }
-    return c.Fail("expected an integer, got " + FloatText(static_cast<float>(d)));
+    return c.Fail(fmt::format("expected an integer, got {}", d));
   }
   return c.Fail(std::string("expected an integer, got ") + KindName(j));
+}
+
+// A number read into single precision; false for one beyond its range (the conversion would be
+// undefined).
+bool ToFloat(const Json& j, float& out) {
+  double d = j.get<double>();
+  if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+  out = static_cast<float>(d);
+  return true;
 }
 
 template <class Vec, int N>
@@ -66,7 +81,7 @@ bool ReadComponents(const Json& j, Vec& v, ReadContext& c, const char* const (&n
     auto it = j.find(names[i]);
     if (it == j.end()) continue;
     if (!it->is_number()) return c.Fail(std::string("'") + names[i] + "' is not a number");
-    out[i] = it->template get<float>();
+    if (!ToFloat(*it, out[i])) return c.Fail(std::string("'") + names[i] + "' is out of range");
   }
   v = out;
   return true;
@@ -103,7 +118,9 @@ bool ReadValue(const Json& j, uint64_t& v, ReadContext& c) { return ReadInteger(
 
 bool ReadValue(const Json& j, float& v, ReadContext& c) {
   if (!j.is_number()) return c.Fail(std::string("expected a number, got ") + KindName(j));
-  v = j.get<float>();
+  float f = 0;
+  if (!ToFloat(j, f)) return c.Fail(fmt::format("{} is out of range", j.get<double>()));
+  v = f;
   return true;
 }
 bool ReadValue(const Json& j, double& v, ReadContext& c) {
@@ -136,7 +153,8 @@ bool ReadValue(const Json& j, Quaternion& v, ReadContext& c) {
     auto it = j.find(n);
     if (it == j.end()) continue;
     if (!it->is_number()) return c.Fail(std::string("'") + n + "' is not a number");
-    float f = it->get<float>();
+    float f = 0;
+    if (!ToFloat(*it, f)) return c.Fail(std::string("'") + n + "' is out of range");
     switch (n[0]) {
       case 'x': out.x = f; break;
       case 'y': out.y = f; break;
@@ -152,28 +170,131 @@ std::string Dump(const Json& j, bool pretty) {
   return j.dump(pretty ? 2 : -1, ' ', false, nlohmann::detail::error_handler_t::replace);
 }
 
-std::optional<Json> Parse(std::string_view text, std::string* error) {
-  try {
-    return Json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& e) {
-    if (error) {
-      // Turn the byte offset into a line and column a person can find.
-      size_t line = 1, col = 1;
-      for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-          ++line;
-          col = 1;
-        } else {
-          ++col;
-        }
-      }
-      std::string what = e.what();
-      auto p = what.find("syntax error");
-      *error = "line " + std::to_string(line) + ", column " + std::to_string(col) + ": " +
-               (p != std::string::npos ? what.substr(p) : what);
+namespace {
+
+// Builds the document from the parser's events, as the library's own builder does, but refuses
+// nesting deeper than kMaxDepth and remembers which top-level member is still open when the text
+// breaks off, so that a salvaging read can drop just that one.
+class Builder {
+ public:
+  bool null() { return Value(nullptr); }
+  bool boolean(bool v) { return Value(v); }
+  bool number_integer(Json::number_integer_t v) { return Value(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return Value(v); }
+  bool number_float(Json::number_float_t v, const Json::string_t&) { return Value(v); }
+  bool string(Json::string_t& v) { return Value(std::move(v)); }
+  bool binary(Json::binary_t& v) { return Value(std::move(v)); }
+  bool start_object(std::size_t) { return Open(Json::object()); }
+  bool start_array(std::size_t) { return Open(Json::array()); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool key(Json::string_t& k) {
+    key_ = std::move(k);
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    error_ = e.what();
+    if (const auto* pe = dynamic_cast<const nlohmann::json::parse_error*>(&e)) errorByte_ = pe->byte;
+    return false;
+  }
+
+  Json& Root() { return root_; }
+  bool TooDeep() const { return tooDeep_; }
+  // True while a member of the top-level object is still being built.
+  bool InsideMember() const { return open_.size() > 1; }
+  const std::string& Error() const { return error_; }
+  size_t ErrorByte() const { return errorByte_; }
+
+ private:
+  Json* Place(Json&& v) {
+    if (open_.empty()) {
+      root_ = std::move(v);
+      return &root_;
     }
+    Json& parent = *open_.back();
+    if (parent.is_array()) {
+      parent.push_back(std::move(v));
+      return &parent.back();
+    }
+    Json& slot = parent[key_];
+    slot = std::move(v);
+    return &slot;
+  }
+  bool Value(Json&& v) {
+    Place(std::move(v));
+    return true;
+  }
+  bool Open(Json&& container) {
+    if (open_.size() >= kMaxDepth) {
+      tooDeep_ = true;
+      return false;
+    }
+    open_.push_back(Place(std::move(container)));
+    return true;
+  }
+  bool Close() {
+    open_.pop_back();
+    return true;
+  }
+
+  Json root_;
+  std::vector<Json*> open_;
+  std::string key_;
+  std::string error_;
+  size_t errorByte_ = 0;
+  bool tooDeep_ = false;
+};
+
+// "line L, column C: ..." for a byte offset a person can find.
+std::string Where(std::string_view text, size_t byte, const std::string& what) {
+  size_t line = 1, col = 1;
+  for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  auto p = what.find("syntax error");
+  return "line " + std::to_string(line) + ", column " + std::to_string(col) + ": " +
+         (p != std::string::npos ? what.substr(p) : what);
+}
+
+// Runs the parser; true when the whole text was one document. Otherwise `error` says why.
+bool Build(std::string_view text, Builder& b, std::string* error) {
+  bool ok = Json::sax_parse(text.begin(), text.end(), &b, nlohmann::detail::input_format_t::json, true, false);
+  if (ok) return true;
+  if (error) {
+    if (b.TooDeep())
+      *error = "nested deeper than " + std::to_string(kMaxDepth) + " arrays and objects";
+    else
+      *error = Where(text, b.ErrorByte(), b.Error());
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<Json> Parse(std::string_view text, std::string* error) {
+  Builder b;
+  if (!Build(text, b, error)) return std::nullopt;
+  return std::move(b.Root());
+}
+
+std::optional<Json> ParseObjectSalvaging(std::string_view text, std::string* error) {
+  if (error) error->clear();
+  Builder b;
+  if (Build(text, b, error)) {
+    if (b.Root().is_object()) return std::move(b.Root());
+    if (error) *error = "the text is not an object";
     return std::nullopt;
   }
+  Json& root = b.Root();
+  if (!root.is_object()) return std::nullopt;
+  // The member being read when the text broke off is incomplete: leave it out.
+  if (b.InsideMember() && !root.empty()) root.erase(std::prev(root.end()));
+  return std::move(root);
 }
 
 }  // namespace engine::json

@@ -17,6 +17,13 @@
 //
 // New field types join by overloading WriteValue / ReadValue in their own namespace (found by
 // argument-dependent lookup); the template loader uses that for object and asset references.
+//
+// Limits for text from outside: nesting deeper than kMaxDepth arrays and objects is refused as a
+// syntax error (copying, printing and destroying a document recurse, so a deeper one could
+// overflow the stack); an integer field takes only an integral value inside its type's range, and
+// a single-precision field only a value inside the float range.
+//
+// Stored records that must not be lost whole to one bad value read with FromJsonSalvaging (below).
 
 #include "engine/core/Math.h"
 
@@ -32,6 +39,10 @@
 namespace engine::json {
 
 using Json = nlohmann::ordered_json;
+
+// The deepest nesting of arrays and objects a parsed text may have. The game's own files nest 18
+// deep at most.
+inline constexpr size_t kMaxDepth = 256;
 
 // What a read passes down: the key path for error messages, and room for richer readers.
 class ReadContext {
@@ -173,10 +184,99 @@ bool ReadValue(const Json& j, T& record, ReadContext& c) {
   return r.Ok();
 }
 
+// ---- reading what can be read ----
+// A stored record that one bad value would otherwise throw away whole: every field that can be
+// read is read, and each thing left out is described in `problems` (with its key path). A field of
+// the wrong kind keeps its current value; an element of a list that cannot be read is dropped; a
+// nested record is read field by field. Types with their own reader offer
+// ReadValueSalvaging(json, value, context, problems) beside their ReadValue (found by
+// argument-dependent lookup); other values are read strictly.
+template <class T>
+void ReadSalvaging(const Json& j, T& v, ReadContext& c, std::vector<std::string>& problems);
+
+template <class T>
+concept HasSalvagingReader = requires(const Json& j, T& v, ReadContext& c, std::vector<std::string>& p) {
+  ReadValueSalvaging(j, v, c, p);
+};
+
+class SalvagingReader {
+ public:
+  SalvagingReader(const Json& source, ReadContext& context, std::vector<std::string>& problems)
+      : source_(source), context_(context), problems_(problems) {}
+  template <class T>
+  void operator()(const char* key, T& value) {
+    auto it = source_.find(key);
+    if (it == source_.end()) return;
+    size_t mark = context_.path.size();
+    context_.path += context_.path.empty() ? key : std::string(".") + key;
+    ReadSalvaging(*it, value, context_, problems_);
+    context_.path.resize(mark);
+  }
+
+ private:
+  const Json& source_;
+  ReadContext& context_;
+  std::vector<std::string>& problems_;
+};
+
+namespace detail {
+inline void NoteProblem(ReadContext& c, std::vector<std::string>& problems) {
+  problems.push_back(c.error.empty() ? "key '" + c.path + "': unreadable" : c.error);
+  c.error.clear();
+}
+}  // namespace detail
+
+template <class T>
+void ReadSalvaging(const Json& j, T& v, ReadContext& c, std::vector<std::string>& problems) {
+  if constexpr (HasSalvagingReader<T>) {
+    ReadValueSalvaging(j, v, c, problems);
+  } else if constexpr (Reflectable<T>) {
+    if (!j.is_object()) {
+      c.Fail("expected an object");
+      detail::NoteProblem(c, problems);
+      return;
+    }
+    SalvagingReader r(j, c, problems);
+    v.Reflect(r);
+  } else if constexpr (requires { typename T::value_type; requires std::is_same_v<T, std::vector<typename T::value_type>>; }) {
+    if (!j.is_array()) {
+      c.Fail("expected an array");
+      detail::NoteProblem(c, problems);
+      return;
+    }
+    T out;
+    size_t mark = c.path.size();
+    for (size_t i = 0; i < j.size(); ++i) {
+      c.path += "[" + std::to_string(i) + "]";
+      typename T::value_type e{};
+      if constexpr (Reflectable<typename T::value_type>) {
+        ReadSalvaging(j[i], e, c, problems);
+        out.push_back(std::move(e));
+      } else if (ReadValue(j[i], e, c)) {
+        out.push_back(std::move(e));
+      } else {
+        detail::NoteProblem(c, problems);  // the element is dropped
+      }
+      c.path.resize(mark);
+    }
+    v = std::move(out);
+  } else {
+    T copy = v;
+    if (ReadValue(j, copy, c))
+      v = std::move(copy);
+    else
+      detail::NoteProblem(c, problems);
+  }
+}
+
 // ---- whole documents ----
 std::string Dump(const Json& j, bool pretty);
 // Parses text; on failure sets `error` ("line L, column C: ...") and returns nullopt.
 std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
+// As Parse, but a text cut short or broken part way still yields the object's members that were
+// complete before the fault (the member being read then is left out); `error` says what was wrong.
+// Nullopt when the text does not start an object.
+std::optional<Json> ParseObjectSalvaging(std::string_view text, std::string* error);
 
 template <Reflectable T>
 std::string ToJson(const T& record, bool pretty = false) {
@@ -201,6 +301,26 @@ bool FromJson(std::string_view text, T& record, std::string* error = nullptr) {
     return false;
   }
   record = std::move(copy);
+  return true;
+}
+
+// The problems of a salvaging read as one text for a log line ("a; b").
+inline std::string JoinProblems(const std::vector<std::string>& problems) {
+  std::string text;
+  for (const auto& p : problems) text += (text.empty() ? "" : "; ") + p;
+  return text;
+}
+
+// Reads what can be read of a stored record (see ReadSalvaging): `problems` lists what was left
+// out, a syntax error included. False when nothing could be read (the text holds no object).
+template <Reflectable T>
+bool FromJsonSalvaging(std::string_view text, T& record, std::vector<std::string>& problems) {
+  std::string syntax;
+  auto j = ParseObjectSalvaging(text, &syntax);
+  if (!syntax.empty()) problems.push_back(syntax);
+  if (!j) return false;
+  ReadContext c;
+  ReadSalvaging(*j, record, c, problems);
   return true;
 }
 

@@ -53,6 +53,11 @@ struct BodyRecord {
   int layer = 0;
   bool hasMoveTarget = false;
   btTransform moveTarget = btTransform::getIdentity();
+  // Interpolated bodies: the pose before the latest step (what the display blends from), and
+  // whether the display pass writes this body's transform.
+  btTransform previousPose = btTransform::getIdentity();
+  bool hasPreviousPose = false;
+  bool showWrite = false;
   // Velocities at the start of the step: relative velocities of new contacts are pre-impact.
   btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCenter{0, 0, 0};
   btVector3 VelocityAt(const btVector3& p) const { return preLinear + preAngular.cross(p - preCenter); }

@@ -558,6 +558,7 @@ void PhysicsWorld::Simulate(float step) {
   s.lastStep = step;
   s.ApplyPending();
   s.PushTransforms();
+  s.KeepPreviousPoses();
   s.started.clear();
   gStepping = &s;
   s.world.stepSimulation(step, 0, step);

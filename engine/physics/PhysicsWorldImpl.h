@@ -92,6 +92,9 @@ struct PhysicsWorld::Impl {
   void RemoveConstraint(physics::JointRecord& j);
   void PushTransforms();
   void PullTransforms();
+  // Interpolation (PhysicsInterpolation.cpp).
+  void KeepPreviousPoses();
+  void ShowPoses(float fraction);
   void CheckBrokenJoints();
   void PreTick(float dt);
   void PostTick();

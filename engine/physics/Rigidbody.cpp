@@ -69,6 +69,7 @@ void Rigidbody::SetPosition(const Vector3& p) {
   btTransform pose = ToBt(p, transform()->Rotation()) * record_->principal;
   record_->body->setWorldTransform(pose);
   record_->body->setInterpolationWorldTransform(pose);
+  record_->previousPose = pose;  // a teleport is not blended across
   record_->body->activate(true);
   record_->version = transform()->Version();
 }
@@ -79,6 +80,7 @@ void Rigidbody::SetRotation(const Quaternion& q) {
   btTransform pose = ToBt(transform()->Position(), q) * record_->principal;
   record_->body->setWorldTransform(pose);
   record_->body->setInterpolationWorldTransform(pose);
+  record_->previousPose = pose;
   record_->body->activate(true);
   record_->version = transform()->Version();
 }

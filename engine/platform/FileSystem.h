@@ -1,11 +1,20 @@
 #pragma once
-// File helpers for the persistent data folder: existence, whole-file text reads, crash-safe
-// replacement of a file, background writes and directory creation times.
+// File helpers for the persistent data folder: existence, bounded whole-file reads, crash-safe
+// replacement of a file, background writes, clean-up after interrupted writes and directory
+// creation times.
+//
+// Reads: whatever sits in the data folder (or the resource root) may be a FIFO, a device or a link
+// to one, or a file far larger than anything the game writes. ReadRegularFile reads only regular
+// files, opens without blocking (a FIFO without a writer cannot stall the caller) and refuses a file
+// above the caller's size limit before reading it, so no file can hang or exhaust memory.
 //
 // Crash safety: WriteTextAtomic writes a temporary file in the target's folder, syncs it, renames it
 // over the target and syncs the folder, so after a crash the target holds either the old or the new
 // text, never a mix. Temporary files are named ".<name>.tmp-<pid>-<n>"; one is only left behind if
-// the process dies between its creation and the rename.
+// the process dies between its creation and the rename, and RemoveStaleTemporaryFiles clears
+// those at the next start. A target that exists and is not a regular file (a device, a FIFO, a
+// folder) is refused rather than replaced; a link to a regular file is followed, so the link stays
+// and the file it names is replaced.
 //
 // Background writes: one worker thread, started on first use, writes queued texts atomically in the
 // order they were queued. While a write of a path is still queued, a newer text for the same path
@@ -25,12 +34,26 @@ namespace engine {
 
 class FileSystem {
  public:
+  // The size limit of ReadText when the caller gives none: far above any text the game keeps, far
+  // below what would strain memory.
+  static constexpr size_t kDefaultMaxReadBytes = 64u << 20;
+
+  // None of these throw; a path the system cannot handle (too long, say) reads as absent.
   static bool Exists(const std::string& path);
   static bool IsDirectory(const std::string& path);
+  // True for a regular file, or a link to one.
+  static bool IsRegularFile(const std::string& path);
 
-  // Reads the whole file. A missing file returns false quietly (callers test for optional files);
-  // a file that exists but cannot be read logs an error naming it. On false, out is empty.
-  static bool ReadText(const std::string& path, std::string& out);
+  enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Failed };
+  // Reads the whole of a regular file of at most maxBytes. Missing: no such file (or folder on the
+  // way). NotRegular: a folder, FIFO, device or socket, left unread. TooLarge: above maxBytes, left
+  // unread. Failed: any other error. Except for Ok, `error` says what is wrong and out is empty.
+  // Logs nothing: the caller knows what the file is for.
+  static ReadStatus ReadRegularFile(const std::string& path, size_t maxBytes, std::string& out, std::string& error);
+
+  // ReadRegularFile with the log: a missing file returns false quietly (callers test for optional
+  // files); any other failure logs an error naming the file. On false, out is empty.
+  static bool ReadText(const std::string& path, std::string& out, size_t maxBytes = kDefaultMaxReadBytes);
 
   // Replaces the file at path with text, durably (see above). The folder must exist. Returns false
   // and logs the reason on failure, leaving any previous file untouched.
@@ -40,6 +63,10 @@ class FileSystem {
   static void WriteTextInBackground(const std::string& path, std::string text);
   // Blocks until every write queued before the call (and any queued meanwhile) has finished.
   static void WaitForBackgroundWrites();
+
+  // Removes the temporary files that interrupted atomic writes left in the folder and in the
+  // folders directly inside it (those of processes no longer running). Returns how many went.
+  static int RemoveStaleTemporaryFiles(const std::string& folder);
 
   // Creates the folder and its missing parents; true if it exists as a folder afterwards.
   static bool CreateDirectories(const std::string& path);

@@ -82,12 +82,44 @@ Language ParseLocaleLanguage(std::string_view locale) {
   return Language::Unknown;
 }
 
-Language DetectSystemLanguage() {
+std::string ParseLocaleRegion(std::string_view locale) {
+  locale = locale.substr(0, locale.find_first_of(".@"));
+  size_t split = locale.find_first_of("_-");
+  while (split != std::string_view::npos) {
+    locale = locale.substr(split + 1);
+    split = locale.find_first_of("_-");
+    std::string_view tag = locale.substr(0, split);
+    // A script subtag has four letters; a region has two letters (or three digits).
+    if (tag.size() == 2 && std::isalpha(static_cast<unsigned char>(tag[0])) &&
+        std::isalpha(static_cast<unsigned char>(tag[1]))) {
+      std::string out(tag);
+      std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });
+      return out;
+    }
+    if (tag.size() == 3 && std::all_of(tag.begin(), tag.end(), [](unsigned char c) { return std::isdigit(c); }))
+      return std::string(tag);
+  }
+  return {};
+}
+
+namespace {
+
+// The locale that decides messages, in POSIX order of precedence; empty when none is set.
+std::string_view SystemLocale() {
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(variable);
-    if (value && *value) return ParseLocaleLanguage(value);
+    if (value && *value) return value;
   }
-  return Language::Unknown;
+  return {};
 }
+
+}  // namespace
+
+Language DetectSystemLanguage() {
+  std::string_view locale = SystemLocale();
+  return locale.empty() ? Language::Unknown : ParseLocaleLanguage(locale);
+}
+
+std::string DetectSystemRegion() { return ParseLocaleRegion(SystemLocale()); }
 
 }  // namespace engine

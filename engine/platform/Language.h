@@ -55,4 +55,10 @@ Language ParseLocaleLanguage(std::string_view locale);
 // Reads the locale environment (see above).
 Language DetectSystemLanguage();
 
+// The region of a locale name in upper case ("ja_JP.UTF-8" -> "JP", "zh_Hans_CN" -> "CN",
+// "es_419" -> "419"); empty when it names none ("C", "de").
+std::string ParseLocaleRegion(std::string_view locale);
+// The region of the locale environment, read as for the language.
+std::string DetectSystemRegion();
+
 }  // namespace engine

@@ -15,14 +15,17 @@
 // held. GetInt of a key that holds a string (and GetString of an int) returns the default, as for a
 // missing key; HasKey is true for both.
 //
-// Broken files: a database that cannot be opened, is not a database, fails "PRAGMA quick_check" or
-// has a schema other than this one is renamed to "<file>.corrupt-<UTC time>" (with its -wal, -shm
-// and -journal companions renamed to match, so the copy still opens) and kept for inspection; an
-// error names the file and the fault, and a fresh database takes its place. Only when not even a
-// fresh file can be made (folder not writable, disk full) do the settings live in memory for the
-// session, with an error logged; the game plays on without saving. A file that fails for a passing
-// reason (locked by another process, out of memory or disk space, an I/O error) is left alone and
-// the session runs in memory likewise: moving a good file aside would look like lost progress.
+// Broken files: a file that SQLite reports as corrupt or as not a database (or that fails
+// "PRAGMA quick_check") is renamed to "<file>.corrupt-<UTC time>" (with its -wal, -shm and
+// -journal companions renamed to match, so the copy still opens) and kept for inspection; an
+// error names the file and the fault, and a fresh database takes its place. Every other failure
+// leaves the file alone and the session keeps its settings in memory, with an error logged: a
+// file that is locked, cannot be opened for a passing reason (permissions, no file handles, disk
+// full, I/O errors), holds another program's schema or a later version's, is not a regular file
+// (a FIFO or device is never opened) or is far larger than settings can be. Moving a good file
+// aside would look to the player like lost progress. A read-only file is read: its values are
+// used for the session, and nothing is saved. When not even a fresh file can be made (folder not
+// writable) the settings live in memory likewise; the game plays on without saving.
 //
 // Keys and values reach SQLite as bound parameters only; any text is stored as it is.
 // All functions are safe from any thread.

@@ -10,13 +10,19 @@
 #include <filesystem>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/KillPoint.h"
 
 namespace engine {
 namespace {
 
 constexpr int kSchemaVersion = 1;
+// A few kilobytes are stored; anything this large is not our file, and loading every row of it
+// could exhaust memory.
+constexpr long long kMaxFileBytes = 64ll << 20;
 constexpr std::array<const char*, 3> kCompanions{"-wal", "-shm", "-journal"};
 
 // Owns a connection until it is handed to a SettingsDatabase.
@@ -37,19 +43,23 @@ struct Statement {
   ~Statement() { sqlite3_finalize(stmt); }
 };
 
-// Failures that say nothing about the file itself; the file is left where it is.
-bool IsPassing(int code) {
-  switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_IOERR:
-    case SQLITE_INTERRUPT:
-      return true;
-    default:
-      return false;
-  }
+// Only a file that SQLite itself finds damaged or not a database at all is moved aside. Every
+// other failure (locked, read-only, no permission, no file handles, disk full, I/O errors, a schema
+// of another program or a later version) says nothing bad about the data in it, and moving a good
+// file aside would look to the player like lost progress.
+bool IsBroken(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Why a path cannot hold the database without even opening it (SQLite would block on a FIFO and
+// read a device as an empty database), or empty.
+std::string UnusablePath(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};  // absent: SQLite creates it (or says why not)
+  if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+  if (st.st_size > kMaxFileBytes) return fmt::format("it is {} bytes, far larger than settings can be", st.st_size);
+  return {};
 }
 
 bool PathTaken(const std::string& path) {
@@ -134,11 +144,21 @@ std::unique_ptr<SettingsDatabase> SettingsDatabase::Open(const std::string& rawP
   const std::string folder = std::filesystem::path(path).parent_path().string();
   if (!folder.empty()) FileSystem::CreateDirectories(folder);  // a failure shows up in the open below
 
+  if (std::string why = UnusablePath(path); !why.empty()) {
+    Log::Error("Settings: cannot use {}: {}; it is left alone and settings are kept in memory for this session",
+               path, why);
+    return nullptr;
+  }
   Attempt first = TryOpen(path, loaded);
   if (first.database) return std::move(first.database);
+  if ((first.code & 0xff) == SQLITE_READONLY && !loaded.empty()) {
+    Log::Error("Settings: {} is read-only: its settings are used, but nothing is saved this session", path);
+    return nullptr;
+  }
   loaded.clear();
-  if (IsPassing(first.code) || !PathTaken(path)) {
-    Log::Error("Settings: cannot use {}: {}; settings are kept in memory for this session", path, first.fault);
+  if (!IsBroken(first.code) || !PathTaken(path)) {
+    Log::Error("Settings: cannot use {}: {}; it is left alone and settings are kept in memory for this session",
+               path, first.fault);
     return nullptr;
   }
   std::string aside = MoveAside(path);
@@ -179,18 +199,10 @@ SettingsDatabase::Attempt SettingsDatabase::TryOpen(const std::string& path, Set
     if (rc != SQLITE_DONE) return Attempt::Failed(c.db, rc);
     if (!problems.empty()) return Attempt::Failed(SQLITE_CORRUPT, "quick_check: " + problems);
   }
-  if (sqlite3_db_readonly(c.db, "main") == 1) return Attempt::Failed(SQLITE_READONLY, "the file is read-only");
-
-  {
-    Statement mode;
-    rc = sqlite3_prepare_v2(c.db, "PRAGMA journal_mode=WAL", -1, &mode.stmt, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(mode.stmt);
-    if (rc != SQLITE_ROW) return Attempt::Failed(c.db, rc);
-    std::string journal = reinterpret_cast<const char*>(sqlite3_column_text(mode.stmt, 0));
-    if (journal != "wal") Log::Warning("Settings: {} cannot use a WAL journal; using \"{}\"", path, journal);
-  }
-  rc = sqlite3_exec(c.db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return Attempt::Failed(c.db, rc);
+  // A read-only file is still read, so the session shows the player's progress; Open then keeps
+  // the values without a database to write to.
+  const bool readOnly = sqlite3_db_readonly(c.db, "main") == 1;
+  auto readOnlyFailure = [] { return Attempt::Failed(SQLITE_READONLY, "the file is read-only"); };
 
   int version = -1;
   int objects = -1;
@@ -204,6 +216,7 @@ SettingsDatabase::Attempt SettingsDatabase::TryOpen(const std::string& path, Set
     objects = sqlite3_column_int(s.stmt, 1);
   }
   if (version == 0 && objects == 0) {
+    if (readOnly) return readOnlyFailure();
     rc = sqlite3_exec(c.db,
                       "BEGIN IMMEDIATE;"
                       "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
@@ -237,6 +250,20 @@ SettingsDatabase::Attempt SettingsDatabase::TryOpen(const std::string& path, Set
     }
     if (rc != SQLITE_DONE) return Attempt::Failed(c.db, rc);
   }
+  if (readOnly) return readOnlyFailure();
+  // Only a file that has proved to be ours is switched to the write-ahead log (which rewrites its
+  // header): a foreign file is left byte for byte as it was.
+  {
+    Statement mode;
+    rc = sqlite3_prepare_v2(c.db, "PRAGMA journal_mode=WAL", -1, &mode.stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(mode.stmt);
+    if (rc != SQLITE_ROW) return Attempt::Failed(c.db, rc);
+    std::string journal = reinterpret_cast<const char*>(sqlite3_column_text(mode.stmt, 0));
+    if (journal != "wal") Log::Warning("Settings: {} cannot use a WAL journal; using \"{}\"", path, journal);
+  }
+  rc = sqlite3_exec(c.db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return Attempt::Failed(c.db, rc);
+
   sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
   std::unique_ptr<SettingsDatabase> database(new SettingsDatabase(path, c.Release()));
@@ -291,6 +318,7 @@ bool SettingsDatabase::Write(bool clearAll, const SettingsKeys& changed, const S
       }
       if (!Run(s)) return false;
     }
+    KillPoint::Pass("settings-commit");  // a test may end the process with the transaction open
     return Run(commit_);
   };
   if (write()) return true;

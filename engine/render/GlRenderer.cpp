@@ -322,6 +322,7 @@ void GlRenderer::Impl::Render(int windowW, int windowH) {
       else
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       SetSurfaceUniforms(p, *item.material, *cam, vp, light, cascades, tiles, pipeline->shadowDistance, false);
+      if (additive) glUniform3f(p.Loc("uFogColor"), 0, 0, 0);  // a glow fades out, it does not haze over
       gl::GpuMesh& g = Upload(*item.mesh);
       stream->Begin(1);
       gl::InstanceData d = gl::InstanceData::From(item.model);
@@ -414,7 +415,10 @@ void GlRenderer::Impl::SetSurfaceUniforms(gl::Program& p, const Material& m, Cam
   glUniform3f(p.Loc("uFogParams"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
               RenderSettings::fog ? 1.0f : 0.0f);
   glUniform1f(p.Loc("uGrayScale"), m.GetFloat("_GrayScale"));
+  glUniform2f(p.Loc("uNearFade"), RenderSettings::nearFadeStart, RenderSettings::nearFadeEnd);
   if (&p == &unlit) return;
+  glUniform1f(p.Loc("uWaves"), m.GetFloat("_Waves"));
+  glUniform1f(p.Loc("uTime"), static_cast<float>(std::fmod(Time::TimeSinceStart(), 3600.0)));
   Vector3 toLight = light ? -Normalize(light->Direction()) : Vector3(0, 1, 0);
   Vector3 lc = light ? Linear(light->color) * std::max(0.0f, light->intensity) : Vector3(0.0f);
   glUniform3f(p.Loc("uLightDirection"), toLight.x, toLight.y, toLight.z);

@@ -6,7 +6,7 @@
 #include <stb_image.h>
 
 #include <cstring>
-#include <filesystem>
+#include "engine/platform/FileSystem.h"
 #include <map>
 
 namespace engine::ui {
@@ -44,7 +44,7 @@ std::shared_ptr<Bitmap> Bitmap::Load(const std::string& resourcePath) {
   std::string error = "no such file";
   for (const char* ext : {".png", ".jpg", ".tga"}) {
     std::string file = Assets::Root() + "/" + resourcePath + ext;
-    if (!std::filesystem::exists(file)) continue;
+    if (!FileSystem::Exists(file)) continue;
     if (auto t = Decode(file, error)) {
       t->SetName(resourcePath);
       cache[resourcePath] = t;

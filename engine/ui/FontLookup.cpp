@@ -2,7 +2,7 @@
 
 #include "engine/assets/Assets.h"
 
-#include <filesystem>
+#include "engine/platform/FileSystem.h"
 
 #ifdef ENGINE_UI_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -45,13 +45,13 @@ std::string AskFontconfig(std::string_view language) {
 
 std::string FindUiFontFile(std::string_view language) {
 #ifdef ENGINE_UI_HAVE_FONTCONFIG
-  if (std::string file = AskFontconfig(language); !file.empty() && std::filesystem::exists(file)) return file;
+  if (std::string file = AskFontconfig(language); !file.empty() && FileSystem::Exists(file)) return file;
 #else
   (void)language;
 #endif
   for (const char* ext : {".ttc", ".ttf", ".otf"}) {
     std::string bundled = Assets::Root() + "/Fonts/UiFont" + ext;
-    if (std::filesystem::exists(bundled)) return bundled;
+    if (FileSystem::Exists(bundled)) return bundled;
   }
   return {};
 }

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 
-#include <filesystem>
+#include "engine/platform/FileSystem.h"
 #include <map>
 
 namespace engine::ui {
@@ -106,7 +106,7 @@ bool ReadValue(const json::Json& j, std::shared_ptr<Font>& font, json::ReadConte
   if (!Assets::IsSafePath(path)) return c.Fail("refused font path \"" + path + "\"");
   for (const char* ext : {".ttf", ".otf", ".ttc"}) {
     std::string file = Assets::Root() + "/" + path + ext;
-    if (!std::filesystem::exists(file)) continue;
+    if (!FileSystem::Exists(file)) continue;
     std::string error;
     font = Font::Open(file, error);
     if (!font) return c.Fail("cannot open font " + file + ": " + error);

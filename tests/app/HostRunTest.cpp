@@ -7,9 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/platform/DataFolderLock.h"
 
 namespace {
 
@@ -77,6 +83,66 @@ TEST_F(HostRun, AFirstRunMakesTheInstallAndASecondOneFindsIt) {
   EXPECT_EQ(second.firstOpenTime, first.firstOpenTime);
   EXPECT_EQ(Count(Events(), "\"dv_first_open\""), firstOpens);
   EXPECT_EQ(Count(Events(), "\"dv_session_start\""), 2);
+}
+
+// What the run was asked to write and could not be written fails the run, saying why: a device
+// in place of the report is not replaced either.
+TEST_F(HostRun, AReportThatCannotBeWrittenFailsTheRun) {
+  AppOptions o;
+  o.headless = true;
+  o.frames = 3;
+  o.fixedDt = 0.02f;
+  o.dataDir = dir.string();
+  o.logLevel = "error";
+  std::filesystem::create_directories(dir);
+  const std::string fifo = (dir / "report.json").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  for (std::string target : {fifo, (dir / "missing" / "report.json").string()}) {
+    SCOPED_TRACE(target);
+    o.reportFile = target;
+    engine::LogCapture log;
+    {
+      Host host(o);
+      EXPECT_EQ(host.Run(), 1);
+    }
+    engine::sdk::Sdks::Reset();
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, target));
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
+// Two games on one data folder would overwrite each other's progress: the second refuses.
+TEST_F(HostRun, ASecondGameOnTheSameDataFolderRefusesToStart) {
+  std::filesystem::create_directories(dir);
+  std::unique_ptr<engine::DataFolderLock> first;
+  std::string why;
+  ASSERT_EQ(engine::DataFolderLock::Acquire(dir.string(), first, why), engine::DataFolderLock::Result::Acquired);
+  AppOptions o;
+  o.headless = true;
+  o.frames = 3;
+  o.dataDir = dir.string();
+  o.logLevel = "error";
+  engine::LogCapture log;
+  {
+    Host host(o);
+    EXPECT_EQ(host.Run(), 1);
+  }
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "another running jetflight uses the data folder"));
+  EXPECT_FALSE(std::filesystem::exists(dir / engine::Settings::kFileName));
+}
+
+// An interrupted atomic write of an earlier session left its temporary file: the start removes it.
+TEST_F(HostRun, TheStartRemovesTemporaryFilesOfInterruptedWrites) {
+  std::filesystem::create_directories(dir / "analytics");
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string stale = ".Level1.json.tmp-" + std::to_string(gone) + "-0";
+  std::ofstream(dir / stale) << std::string(1000, 'x');
+  std::ofstream(dir / "analytics" / stale) << "x";
+  RunGame();
+  EXPECT_FALSE(std::filesystem::exists(dir / stale));
+  EXPECT_FALSE(std::filesystem::exists(dir / "analytics" / stale));
 }
 
 }  // namespace

@@ -51,6 +51,15 @@ TEST(Options, BadInputExitsWithStatusTwoAndSaysWhy) {
       {{"--ab", "Coin=abc"}, "whole number"},
       {{"--ab", "Coin=4.5"}, "whole number"},
       {{"--quit-after-levels", "-1"}, "--quit-after-levels"},
+      // A run that silently became real-time, or would never end.
+      {{"--fixed-dt", "nan"}, "--fixed-dt"},
+      {{"--fixed-dt", "inf"}, "--fixed-dt"},
+      {{"--frames", "99999999999999999999"}, "--frames"},
+      {{"--frames", "9223372036854775808"}, "--frames"},
+      {{"--frames", "1e9"}, "--frames"},
+      {{"--quit-after-levels", "18446744073709551616"}, "--quit-after-levels"},
+      {{"--level", "2147483648"}, "--level"},
+      {{"--ads", "fills"}, "must be fill, nofill or hang"},
   };
   for (const auto& c : cases) {
     auto p = Parse(c.args);
@@ -112,6 +121,11 @@ TEST(Options, SkinAndThumbnailOptions) {
     EXPECT_EQ(*b.status, 2);
     EXPECT_NE(b.output.find("--skin"), std::string::npos) << b.output;
   }
+}
+
+TEST(Options, TheDesktopAdvertisementsFillUnlessToldOtherwise) {
+  EXPECT_EQ(Parse({}).options.ads, "fill");
+  for (const char* behaviour : {"fill", "nofill", "hang"}) EXPECT_EQ(Parse({"--ads", behaviour}).options.ads, behaviour);
 }
 
 TEST(Options, HelpExitsWithZero) {

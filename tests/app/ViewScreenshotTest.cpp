@@ -115,7 +115,8 @@ TEST_F(ViewScreenshotTest, AfterAClearTheStarsShowAndTheCoinsFlyIntoTheCounter) 
   const double width = dump["canvases"][0]["width"];
   for (const char* star : {"Star1/On", "Star2/On", "Star3/On"}) {
     EXPECT_TRUE(Drawn(dump, star)) << star;
-    EXPECT_TRUE(Gold(PixelIn(shot, dump, star, 0.5, 0.45))) << star;
+    // Its middle, or its top where a coin flying off the panel may cross the middle.
+    EXPECT_TRUE(Gold(PixelIn(shot, dump, star, 0.5, 0.45)) || Gold(PixelIn(shot, dump, star, 0.5, 0.25))) << star;
   }
   // Coins in flight: gold away from the counter and the stars' panel.
   const int flying = shot.Count(Gold, {BoxOf(*Find(dump, "MainUIView/CoinCount")), BoxOf(*Find(dump, "Stars/Panel"))}, width);

@@ -52,17 +52,29 @@ TEST(UserDataStoredForm, MissingKeysLeaveFreshValuesAndMissingLists) {
   EXPECT_FALSE(again.unlockedSkinIds);
 }
 
-TEST(UserDataStoredForm, AnUnreadableRecordIsLoggedWithItsTextAndStartsAfresh) {
+// A record that cannot be read whole is logged with its text and keeps what can be read: a bad
+// value costs that value, a bad id that id; only a text with no record in it starts afresh.
+TEST(UserDataStoredForm, AnUnreadableRecordIsLoggedWithItsTextAndKeepsWhatCanBeRead) {
   engine::Log::SetMainThread();
   engine::Log::SetStderrEnabled(false);
-  const char* texts[] = {R"({"coins":12,"totalCoins":)", R"({"coins":"many"})", R"({"unlockedSkinIds":[1,"x"]})",
-                         R"([1,2])"};
-  for (const char* text : texts) {
+  struct Case {
+    const char* text;
+    int32_t coins;
+    std::optional<std::vector<int32_t>> skins;
+  } cases[] = {
+      {R"({"coins":12,"totalCoins":)", 12, std::nullopt},
+      {R"({"coins":"many","unlockedSkinIds":[2]})", 0, std::vector<int32_t>{2}},
+      {R"({"coins":7,"unlockedSkinIds":[1,"x",4]})", 7, std::vector<int32_t>{1, 4}},
+      {R"([1,2])", 0, std::nullopt},
+  };
+  for (const auto& c : cases) {
     engine::LogCapture log;
-    UserData d = UserData::FromStored(text);
-    EXPECT_EQ(d.coins, 0) << text;
-    EXPECT_FALSE(d.unlockedSkinIds) << text;
-    EXPECT_TRUE(log.Contains(LogType::Exception, text)) << text;
+    std::vector<std::string> problems;
+    UserData d = UserData::FromStored(c.text, &problems);
+    EXPECT_EQ(d.coins, c.coins) << c.text;
+    EXPECT_EQ(d.unlockedSkinIds, c.skins) << c.text;
+    EXPECT_FALSE(problems.empty()) << c.text;
+    EXPECT_TRUE(log.Contains(LogType::Exception, c.text)) << c.text;
   }
   engine::LogCapture log;
   UserData::FromStored("");

@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <limits>
 
 namespace {
 
@@ -49,6 +51,8 @@ class LevelLoopTest : public gametest::GameFixture {
   }
   void TearDown() override {
     GameFixture::TearDown();
+    engine::Assets::Reset();
+    engine::Assets::SetRoot(JETFLIGHT_ASSETS);
     engine::Log::SetStderrEnabled(true);
     engine::sdk::Sdks::Reset();
     engine::Settings::SetCurrent(nullptr);
@@ -82,6 +86,47 @@ class LevelLoopTest : public gametest::GameFixture {
     ASSERT_EQ(main->GetLevel(), placed);
   }
 
+  // The game controller and its service without a placed level: levels come from the tables.
+  void StartFromTables(const std::vector<std::pair<std::string, std::string>>& ab, int32_t levelIndex) {
+    settings->SetInt(Main::levelIndexKey, levelIndex);
+    auto* service = scene.CreateObject("SystemService")->AddComponent<Dovra::HyperCasual::SystemService>();
+    main = scene.CreateObject("Main")->AddComponent<Main>();
+    main->systemService = service;
+    main->defaultPlayerTemplate = testman::PlayerTemplate();
+    main->SetAbTestOverrides(ab);
+    RunFrames(2);
+  }
+
+  // A resource root that is the shipped one but for the given level tables and level templates.
+  void UseAssetsWith(const std::vector<std::pair<std::string, std::string>>& files) {
+    namespace fs = std::filesystem;
+    assetRoot = dataDir / "assets";
+    fs::create_directories(assetRoot);
+    for (const auto& entry : fs::directory_iterator(JETFLIGHT_ASSETS)) {
+      const std::string name = entry.path().filename().string();
+      if (name != "LevelTables" && name != "Levels") {
+        fs::create_directory_symlink(entry.path(), assetRoot / name);
+        continue;
+      }
+      fs::create_directories(assetRoot / name);
+      for (const auto& file : fs::directory_iterator(entry.path()))
+        fs::create_symlink(file.path(), assetRoot / name / file.path().filename());
+    }
+    for (const auto& [path, text] : files) {
+      fs::remove(assetRoot / path);
+      std::ofstream(assetRoot / path) << text;
+    }
+    engine::Assets::Reset();
+    engine::Assets::SetRoot(assetRoot.string());
+  }
+
+  int Errors(const std::string& part) {
+    int n = 0;
+    for (const auto& e : log.Entries())
+      if (e.type == engine::LogType::Error && e.message.find(part) != std::string::npos) ++n;
+    return n;
+  }
+
   // The main scene's HUD under the canvas, wired to the controller as the scene wires it.
   void AddHud(engine::Transform* canvas) {
     auto hud = engine::Assets::Load<engine::Template>("UI/Hud");
@@ -100,7 +145,7 @@ class LevelLoopTest : public gametest::GameFixture {
 
   bool withHud = false;
   std::unique_ptr<engine::Settings> settings;
-  std::filesystem::path dataDir;
+  std::filesystem::path dataDir, assetRoot;
   Main* main = nullptr;
   Level* placed = nullptr;
   Goal* goal = nullptr;
@@ -239,10 +284,98 @@ TEST_F(LevelLoopTest, AMissingViewTemplateIsLoggedAndTheLevelStillPlays) {
   EXPECT_EQ(placed->MainView(), nullptr);
   placed->PlayCoinGetEffect(nullptr);
   goal->Touch(placed->GetPlayer()->gameObject());
-  RunFrames(200);
+  for (int i = 0; i < 400 && main->CompletedLevelRuns() == 0; ++i) RunFrames(1);
   ASSERT_FALSE(main->LevelResults().empty());
   EXPECT_TRUE(main->LevelResults().front().cleared);
   EXPECT_EQ(main->LevelIndex(), 5);
+}
+
+// The coin ids of a cleared level are emptied with the index and saved with it: a session that
+// ended between the clear and the next load used to hide those coins on the next level.
+TEST_F(LevelLoopTest, CoinIdsOfTheLevelLeftDoNotReachTheNextOne) {
+  StartGame({{"Coin", "4"}}, 0);
+  main->GetCoin(3);
+  ASSERT_TRUE(main->GetUserData().HasCoinId(3, false));
+  goal->Touch(placed->GetPlayer()->gameObject());
+  while (main->LevelIndex() == 0 && main->LevelResults().size() < 2) RunFrames(1);
+  main->GetCoin(4);  // picked up after the clear: it counts, but belongs to no level
+  // What a restart now would read.
+  auto stored = UserData::FromStored(main->systemService->GetSaveData().userData);
+  EXPECT_EQ(main->LevelIndex(), 1);
+  EXPECT_FALSE(stored.HasCoinId(3, false));
+  EXPECT_FALSE(stored.HasCoinId(4, false));
+  EXPECT_EQ(stored.TotalCoins(), main->GetUserData().TotalCoins());
+  EXPECT_GE(stored.TotalCoins(), 2);
+}
+
+// The index of a player at the last 32-bit level stays there (the sequence repeats by the
+// remainder) instead of overflowing back to the first level.
+TEST_F(LevelLoopTest, TheLargestIndexDoesNotOverflow) {
+  StartGame({{"Coin", "4"}}, 0);
+  const int32_t last = std::numeric_limits<int32_t>::max();
+  main->SetLevelIndexForTest(last - 1, 0, false);
+  main->IncrementLevelIndex(+1);
+  main->IncrementLevelIndex(+1);
+  EXPECT_EQ(main->LevelIndex(), last);
+  EXPECT_EQ(settings->GetInt(Main::levelIndexKey), last);
+  main->IncrementLevelIndex(-1);
+  EXPECT_EQ(main->LevelIndex(), last - 1);
+}
+
+// Without coins nothing else saved after a clear: the advance must be durable before the
+// interstitial, or a game killed during the advertisement replays the level it cleared.
+TEST_F(LevelLoopTest, AClearIsSavedBeforeTheInterstitial) {
+  const std::string file = (dataDir / "settings.sqlite3").string();
+  settings = engine::Settings::Open(file);
+  engine::Settings::SetCurrent(settings.get());
+  StartFromTables({{"Coin", "0"}, {"InterstitialLevel", "0"}}, 0);
+  ASSERT_NE(main->GetLevel(), nullptr);
+  main->GetLevel()->ForceClear();
+  while (main->LevelIndex() == 0) RunFrames(1);
+  auto other = engine::Settings::Open(file);  // another process's view: only what was committed
+  EXPECT_EQ(other->GetInt(Main::levelIndexKey, -1), 1);
+}
+
+// A missing level, a broken template, a name too long for the system and an empty table are
+// skipped with one error each; the game plays on with what loads.
+TEST_F(LevelLoopTest, LevelsThatCannotLoadAreSkipped) {
+  UseAssetsWith({{"LevelTables/LevelTable_Faulty.json",
+                  R"({"levelNames": ["Missing", "Broken", ")" + std::string(300, 'L') + R"(", "Level2"]})"},
+                 {"LevelTables/LevelTable_Empty.json", R"({"levelNames": []})"},
+                 {"Levels/Broken.prefab.json", "{ \"name\": "}});
+  StartFromTables({{"Coin", "4"}, {"LevelTable", "Faulty"}}, 0);
+  ASSERT_NE(main->GetLevel(), nullptr);
+  EXPECT_EQ(main->GetLevel()->LevelName(), "Level2");
+  EXPECT_EQ(main->LevelIndex(), 3);
+  EXPECT_EQ(Errors("レベルがないよ!! ファイル名=Levels/Missing"), 1);
+  EXPECT_EQ(Errors("Levels/Broken"), 1);
+  main->GetLevel()->ForceClear();
+  RunFrames(200);
+  ASSERT_NE(main->GetLevel(), nullptr);
+  EXPECT_EQ(main->GetLevel()->LevelName(), "Level2") << "the sequence repeats past the broken names";
+  EXPECT_EQ(main->LevelIndex(), 7);
+  EXPECT_EQ(Errors("レベルがないよ!! ファイル名=Levels/Missing"), 1) << "a name found missing is not tried again";
+  scene.Clear();
+
+  // An empty table keeps the built-in list, whose level is not shipped: the Default table's follow.
+  log.Clear();
+  StartFromTables({{"Coin", "4"}, {"LevelTable", "Empty"}}, 0);
+  ASSERT_NE(main->GetLevel(), nullptr);
+  EXPECT_EQ(main->GetLevel()->LevelName(), "Level2");
+  EXPECT_FALSE(main->NothingToPlay());
+}
+
+// When not one level of any list loads, the game says so and stops trying: no error every frame.
+TEST_F(LevelLoopTest, NothingToPlayIsSaidOnceAndTheLoopStops) {
+  UseAssetsWith({{"LevelTables/LevelTable_Default.json", R"({"levelNames": ["AlsoMissing"]})"},
+                 {"LevelTables/LevelTable_Faulty.json", R"({"levelNames": ["Missing"]})"}});
+  StartFromTables({{"Coin", "4"}, {"LevelTable", "Faulty"}}, 0);
+  RunFrames(100);
+  EXPECT_EQ(main->GetLevel(), nullptr);
+  EXPECT_TRUE(main->NothingToPlay());
+  EXPECT_EQ(main->CompletedLevelRuns(), 0);
+  EXPECT_EQ(Errors("レベルがないよ!!"), 3);  // Missing, AlsoMissing, and the built-in Level0
+  EXPECT_EQ(Errors("no level can be played"), 1);
 }
 
 TEST_F(LevelLoopTest, TheHudStartsWithTheGameAndEachLevelAndTheFirstPressClosesThePage) {

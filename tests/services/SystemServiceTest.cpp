@@ -25,6 +25,18 @@ struct GameRecord {
   }
 };
 
+struct GameWithSkins {
+  int coins = 0;
+  int totalCoins = 0;
+  std::vector<int> unlockedSkinIds;
+  template <class V>
+  void Reflect(V& v) {
+    v("coins", coins);
+    v("totalCoins", totalCoins);
+    v("unlockedSkinIds", unlockedSkinIds);
+  }
+};
+
 class SystemServiceTest : public engine::testing::SceneFixture {
  protected:
   void SetUp() override {
@@ -132,10 +144,12 @@ TEST_F(SystemServiceTest, StoredRecordsAreRepairedOrRecreated) {
     bool firstOpen;
     int msaa;
     float dpi;
+    bool unreadable;
   } cases[] = {
-      {R"({"msaa":0,"urpDpi":0,"testGroupAssigned":true,"testGroupValues":["LevelTable_pexa4ma20"]})", false, 1, 250},
-      {R"({"msaa":4,"urpDpi":300,"testGroupAssigned":true})", false, 4, 300},
-      {R"({"msaa":4,"urpDpi":)", true, 1, 250},
+      {R"({"msaa":0,"urpDpi":0,"testGroupAssigned":true,"testGroupValues":["LevelTable_pexa4ma20"]})", false, 1, 250, false},
+      {R"({"msaa":4,"urpDpi":300,"testGroupAssigned":true})", false, 4, 300, false},
+      {R"({"msaa":4,"urpDpi":)", false, 4, 250, true},  // cut short: what came before the cut is kept
+      {R"(not a record)", true, 1, 250, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -144,7 +158,7 @@ TEST_F(SystemServiceTest, StoredRecordsAreRepairedOrRecreated) {
     engine::LogCapture log;
     auto* s = Start();
     EXPECT_EQ(Find("dv_first_open") != nullptr, c.firstOpen);
-    EXPECT_EQ(log.Count(engine::LogType::Exception) > 0, c.firstOpen);
+    EXPECT_EQ(log.Count(engine::LogType::Exception) > 0, c.unreadable);
     EXPECT_EQ(s->GetSaveData().msaa, c.msaa);
     EXPECT_FLOAT_EQ(s->GetSaveData().urpDpi, c.dpi);
     scene.Clear();
@@ -167,10 +181,49 @@ TEST_F(SystemServiceTest, UserDataRoundTripsAndNothingIsSavedAfterAReset) {
   EXPECT_EQ(Stored(), fresh);
   EXPECT_TRUE(log.Contains(engine::LogType::Error, "SaveData has been reseted. REBOOT APPLICATION. Save() is ignored."));
 
-  settings->SetString(SystemService::saveDataSettingsKey, R"({"userData":"{\"coins\":\"many\"}"})");
+  settings->SetString(SystemService::saveDataSettingsKey, R"({"userData":"{\"coins\":\"many\",\"name\":\"kept\"}"})");
   scene.Clear();
   auto* again = Start();
-  EXPECT_EQ(again->LoadUserData<GameRecord>().coins, 0);  // unreadable game data: a default record
+  GameRecord partly = again->LoadUserData<GameRecord>();
+  EXPECT_EQ(partly.coins, 0);  // the unreadable value only is lost
+  EXPECT_EQ(partly.name, "kept");
+}
+
+// One bad field used to throw the whole record away: the groups (redrawn), the settings and the
+// game's data with its coins and skins. What can be read is kept, and the text itself is kept
+// beside under a key of its own that no save touches.
+TEST_F(SystemServiceTest, OneBadFieldCostsOnlyThatFieldAndTheTextIsKeptBeside) {
+  const std::string stored =
+      R"({"totalPlayTime":812.5,"vibrationEnabled":"yes","testGroupAssigned":true,)"
+      R"("testGroupValues":["LevelTable_pexa4ma20","SkinTable_11"],"msaa":2,)"
+      R"("userData":"{\"coins\":340,\"totalCoins\":\"lots\",\"unlockedSkinIds\":[1,\"x\",3]}"})";
+  settings->SetString(SystemService::saveDataSettingsKey, stored);
+  engine::LogCapture log;
+  auto* s = Start();
+  EXPECT_EQ(Find("dv_first_open"), nullptr);
+  const auto& data = s->GetSaveData();
+  EXPECT_NEAR(data.totalPlayTime, 812.5, 1.0);
+  EXPECT_TRUE(data.vibrationEnabled);
+  EXPECT_EQ(data.testGroupValues, (std::vector<std::string>{"LevelTable_pexa4ma20", "SkinTable_11"}));
+  EXPECT_EQ(data.msaa, 2);
+
+  GameWithSkins game = s->LoadUserData<GameWithSkins>();
+  EXPECT_EQ(game.coins, 340);
+  EXPECT_EQ(game.unlockedSkinIds, (std::vector<int>{1, 3}));
+
+  // The text is kept beside the record under the key the log names, and saving the record
+  // leaves it alone.
+  s->SaveUserData(game);
+  EXPECT_NE(Stored(), stored);
+  std::string key;
+  for (const auto& e : log.Entries()) {
+    const std::string mark = "the text is kept under ";
+    if (auto at = e.message.find(mark); at != std::string::npos) key = e.message.substr(at + mark.size());
+  }
+  ASSERT_FALSE(key.empty());
+  EXPECT_EQ(key.rfind(std::string(SystemService::saveDataSettingsKey) + ".unreadable.SaveData.", 0), 0u) << key;
+  EXPECT_EQ(settings->GetString(key), stored);
+  EXPECT_EQ(s->KeepUnreadableCopy("SaveData", stored), key) << "the same text is not kept twice";
 }
 
 TEST_F(SystemServiceTest, ResetBeforeStartIsRefused) {
@@ -225,7 +278,7 @@ TEST_F(SystemServiceTest, StoreReviewComesOnceInsteadOfAnInterstitial) {
   auto* s = Start();
   s->reviewRequestTimeInSeconds = 0;
   s->StartRoutine(s->CoTryShowInterstitial(30, ""));
-  RunFrames(1);
+  RunFrames(3);  // the review flow's two steps each take a frame
   EXPECT_TRUE(s->GetSaveData().reviewRequested);
   EXPECT_NE(Find("dv_store_review"), nullptr);
   EXPECT_FALSE(s->LastInterstitialShown());

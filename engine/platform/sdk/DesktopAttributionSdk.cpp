@@ -148,7 +148,7 @@ void DesktopAttributionSdk::TrackAdRevenue(const AdRevenueRecord& revenue) {
   record["revenue"] = revenue.revenue;
   record["currency"] = revenue.currency;
   record["network"] = revenue.network;
-  record["ad_unit"] = revenue.adUnit;
+  record["ad_unit"] = MaskSecret(revenue.adUnit);  // an id of the build, kept out of records in the clear
   record["placement"] = revenue.placement;
   Write(std::move(record));
 }

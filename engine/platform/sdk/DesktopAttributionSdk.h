@@ -7,8 +7,9 @@
 // when the build has none), advertisement revenue, tracking-authorization checks and the
 // attribution itself.
 //
-// The app token is a secret of the build: the start record and the log carry it masked. Event
-// tokens are written as they are: they only name events and tell the records apart.
+// The app token and the ad unit ids of revenue records are secrets of the build: the records and
+// the log carry them masked. Event tokens are written as they are: they only name events and tell
+// the records apart.
 //
 // Like the vendor's SDK, it reports the attribution once per install, not once per run: the
 // advertising id (made once per install, 32 hexadecimal digits like the vendor's) and whether the

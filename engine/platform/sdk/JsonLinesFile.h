@@ -4,6 +4,10 @@
 // started, so at most two files of about the limit exist. Each line is flushed to the system when
 // written, so a crash of the game loses nothing already appended (a crash of the machine may).
 //
+// A write that fails part way (a full disk) is cut back to the last whole line, and a file found
+// ending in an unfinished line (a crash mid-write) is cut back when it opens, so every line stays
+// one whole record.
+//
 // The file opens on the first append. When it cannot be opened, that is logged once and records
 // are dropped for the rest of the session (retrying would repeat the error on every event): a
 // local record of outgoing events must never stop the game. Safe from any thread.
@@ -39,6 +43,7 @@ class JsonLinesFile {
 
  private:
   bool OpenLocked();
+  bool CutToLastWholeLineLocked();
   void RotateLocked();
 
   std::mutex mutex_;

@@ -5,6 +5,11 @@
 #include "engine/scene/SceneJson.h"
 #include "support/SceneFixture.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 namespace engine {
 namespace {
 
@@ -119,6 +124,54 @@ TEST_F(TemplateTest, MalformedTemplatesFailAtLoadNamingFileObjectAndField) {
   }
   Log::SetStderrEnabled(true);
   EXPECT_EQ(scene.ObjectCount(), 0u);  // checking never touches the game's scene
+}
+
+// Nesting without a limit recursed the loader off the stack (10,000 objects under ASan, 100,000
+// in an optimised build).
+TEST_F(TemplateTest, NestingDeeperThanTheLimitsIsRefused) {
+  auto nested = [](int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"name":"N","children":[)";
+    text += "{}";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text;
+  };
+  std::string error;
+  EXPECT_TRUE(Template::Parse(nested(40), "Deep40", error)) << error;
+  EXPECT_FALSE(Template::Parse(nested(100), "Deep100", error));
+  EXPECT_NE(error.find("objects nest deeper than 64"), std::string::npos) << error;
+  EXPECT_FALSE(Template::Parse(nested(100000), "Deep100000", error));
+  EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
+
+  // A chain of templates each nesting the next.
+  std::string root = ::testing::TempDir() + "/jetflight-template-chain-" + std::to_string(::getpid());
+  std::filesystem::create_directories(root + "/Chain");
+  for (int i = 0; i < 30; ++i)
+    std::ofstream(root + "/Chain/T" + std::to_string(i) + ".prefab.json")
+        << R"({"children":[{"template":"Chain/T)" << i + 1 << R"("}]})";
+  std::ofstream(root + "/Chain/T30.prefab.json") << "{}";
+  Assets::SetRoot(root);
+  Log::SetStderrEnabled(false);
+  LogCapture capture;
+  EXPECT_TRUE(Assets::Load<Template>("Chain/T20"));
+  EXPECT_FALSE(Assets::Load<Template>("Chain/T0"));
+  Log::SetStderrEnabled(true);
+  EXPECT_TRUE(capture.Contains(LogType::Error, "templates nest deeper than 16"));
+  std::filesystem::remove_all(root);
+}
+
+// The system refuses names above 255 bytes; such a name (from a table or a stored A/B group)
+// reads as a missing asset instead of throwing out of the loader.
+TEST_F(TemplateTest, ANameTooLongForTheSystemIsAMissingAsset) {
+  const std::string longName = "Templates/" + std::string(300, 'x');
+  Log::SetStderrEnabled(false);
+  EXPECT_FALSE(Assets::Exists(longName));
+  EXPECT_EQ(Assets::TryLoad<TextAsset>(longName), nullptr);
+  EXPECT_EQ(Assets::Load<Template>(longName), nullptr);
+  std::string error;
+  EXPECT_FALSE(Template::Parse(R"({"children":[{"template":")" + longName + R"("}]})", "Long", error));
+  Log::SetStderrEnabled(true);
+  EXPECT_NE(error.find("cannot load nested template"), std::string::npos) << error;
 }
 
 TEST_F(TemplateTest, AsyncLoadsCompleteOnALaterFrameAndUnusedAssetsAreReleased) {

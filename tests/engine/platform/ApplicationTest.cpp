@@ -22,6 +22,14 @@ TEST(Language, LocaleNames) {
     EXPECT_EQ(LanguageName(ParseLocaleLanguage(c.locale)), LanguageName(c.language)) << c.locale;
 }
 
+// The desktop advertisement SDK reports its configuration's country from the locale's region.
+TEST(Language, LocaleRegions) {
+  for (auto [locale, region] : {std::pair{"ja_JP.UTF-8", "JP"}, std::pair{"zh_Hans_CN", "CN"}, std::pair{"zh-cn", "CN"},
+                                std::pair{"es_419", "419"}, std::pair{"en_US.UTF-8@euro", "US"}, std::pair{"de", ""},
+                                std::pair{"C.UTF-8", ""}, std::pair{"zh_Hant", ""}, std::pair{"", ""}})
+    EXPECT_EQ(ParseLocaleRegion(locale), region) << locale;
+}
+
 TEST(NetworkReachability, FromInterfaceStates) {
   using I = NetworkInterfaceState;
   const I lo{"lo", true, true, false};

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
+#include <filesystem>
 
 #include "TempFolder.h"
 #include "engine/core/Log.h"
@@ -162,15 +166,6 @@ INSTANTIATE_TEST_SUITE_P(
                      WriteBytes(path, bytes);
                      return bytes;
                    }},
-        BrokenCase{"foreignSchema",
-                   [](const std::string& path) {
-                     return ForeignDatabase(path, "CREATE TABLE scores (player TEXT, points INTEGER);");
-                   }},
-        BrokenCase{"newerVersion",
-                   [](const std::string& path) {
-                     return ForeignDatabase(path, "CREATE TABLE settings (key TEXT PRIMARY KEY, value);"
-                                                  "PRAGMA user_version = 9;");
-                   }},
         BrokenCase{"truncated",
                    [](const std::string& path) {
                      ForeignDatabase(path, "CREATE TABLE t (x); WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL "
@@ -181,6 +176,83 @@ INSTANTIATE_TEST_SUITE_P(
                      return half;
                    }}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return info.param.name; });
+
+// A file that is a sound database of another program or of a later version says nothing bad about
+// its data: it is left exactly as it is, and the session keeps its settings in memory.
+TEST_F(SettingsTest, AGoodFileOfAnotherSchemaIsLeftAlone) {
+  for (const char* sql : {"CREATE TABLE scores (player TEXT, points INTEGER);",
+                          "CREATE TABLE settings (key TEXT PRIMARY KEY, value); PRAGMA user_version = 9;"}) {
+    SCOPED_TRACE(sql);
+    std::filesystem::remove(dbPath);
+    const std::string bytes = ForeignDatabase(dbPath, sql);
+    log.Clear();
+    {
+      auto s = Reopen();
+      EXPECT_FALSE(s->IsPersistent());
+      s->SetInt("levelIndex", 4);
+      EXPECT_FALSE(s->Flush());
+    }
+    EXPECT_TRUE(log.Contains(LogType::Error, dbPath));
+    EXPECT_TRUE(ReadBytes(dbPath) == bytes);
+    for (const auto& name : folder.List()) EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << name;
+  }
+}
+
+// The file's values, written by a real session.
+void WriteProgress(const std::string& dbPath) {
+  auto s = Settings::Open(dbPath);
+  s->SetInt("levelIndex", 12);
+  s->SetString("save", "{\"coins\":340}");
+}
+
+void ExpectNothingMovedAside(const TempFolder& folder) {
+  for (const auto& name : folder.List()) EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << name;
+}
+
+// Passing reasons that today's player must not pay for with his progress: the file stays where
+// it is, untouched, and the next session that can open it finds everything.
+TEST_F(SettingsTest, AFileThatCannotBeOpenedForAPassingReasonIsLeftAlone) {
+  WriteProgress(dbPath);
+  const std::string bytes = ReadBytes(dbPath);
+  // No file handle left for SQLite to open the file with.
+  EXPECT_EQ(test::RunProcess({PLATFORM_CHILD, "settings-no-files", dbPath}), 11);
+  EXPECT_TRUE(ReadBytes(dbPath) == bytes);
+  ExpectNothingMovedAside(folder);
+  auto s = Reopen();
+  EXPECT_TRUE(s->IsPersistent());
+  EXPECT_EQ(s->GetInt("levelIndex"), 12);
+}
+
+TEST_F(SettingsTest, AReadOnlyFileIsReadAndNothingIsSaved) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+  WriteProgress(dbPath);
+  const std::string bytes = ReadBytes(dbPath);
+  ::chmod(dbPath.c_str(), 0444);
+  {
+    auto s = Reopen();
+    EXPECT_FALSE(s->IsPersistent());
+    EXPECT_EQ(s->GetInt("levelIndex"), 12);
+    EXPECT_EQ(s->GetString("save"), "{\"coins\":340}");
+    s->SetInt("levelIndex", 13);
+    EXPECT_FALSE(s->Flush());
+  }
+  EXPECT_TRUE(log.Contains(LogType::Error, dbPath));
+  EXPECT_TRUE(ReadBytes(dbPath) == bytes);
+  ExpectNothingMovedAside(folder);
+}
+
+// A FIFO in place of the file would block SQLite's first read forever, and a device reads as an
+// empty database that swallows every write: neither is opened (the child gives up after 20 s).
+TEST_F(SettingsTest, SomethingOtherThanAFileIsNeitherOpenedNorMoved) {
+  ASSERT_EQ(::mkfifo(dbPath.c_str(), 0644), 0);
+  EXPECT_EQ(test::RunProcess({PLATFORM_CHILD, "settings-open", dbPath}), 11);
+  EXPECT_EQ(folder.List(), std::vector<std::string>{Settings::kFileName});
+  std::filesystem::remove(dbPath);
+  std::filesystem::create_symlink("/dev/zero", dbPath);
+  EXPECT_EQ(test::RunProcess({PLATFORM_CHILD, "settings-open", dbPath}), 11);
+  EXPECT_TRUE(std::filesystem::is_symlink(dbPath));
+  ExpectNothingMovedAside(folder);
+}
 
 TEST_F(SettingsTest, FallsBackToMemoryWhenNoFileCanBeMade) {
   WriteBytes(folder / "plainFile", "x");

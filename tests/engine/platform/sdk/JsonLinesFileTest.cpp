@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <sstream>
 
 namespace engine::sdk {
@@ -55,6 +58,47 @@ TEST(JsonLinesFile, RotatesAtTheLimitAndKeepsOneOldFile) {
   ASSERT_TRUE(again.Append(Record(10)));
   EXPECT_TRUE(Lines(path).size() == before + 1 || Lines(path).size() == 1);
   EXPECT_LE(test::ReadBytes(path).size(), static_cast<size_t>(limit));
+}
+
+// A full disk takes what fits of a line. Here the file-size limit plays the full disk: the write
+// stops part way through a record, then space comes back.
+TEST(JsonLinesFile, AWriteThatFailsPartWayLeavesOnlyWholeLines) {
+  test::TempFolder dir;
+  const std::string path = dir / "events.jsonl";
+  Log::SetStderrEnabled(false);
+  JsonLinesFile file(path);
+  ASSERT_TRUE(file.Append(Record(1)));
+  const auto whole = static_cast<rlim_t>(test::ReadBytes(path).size());
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto* previous = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit full{whole + 20, saved.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+  EXPECT_FALSE(file.Append(Record(2)));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, previous);
+  EXPECT_EQ(test::ReadBytes(path).size(), whole);
+
+  ASSERT_TRUE(file.Append(Record(3)));
+  auto lines = Lines(path);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(json::Parse(lines[1])->at("n"), 3);
+  Log::SetStderrEnabled(true);
+}
+
+// A line left unfinished by a crash mid-write is cut off when the next session opens the file.
+TEST(JsonLinesFile, AnUnfinishedLastLineIsCutOffWhenTheFileOpens) {
+  test::TempFolder dir;
+  const std::string path = dir / "events.jsonl";
+  test::WriteBytes(path, "{\"n\":1}\n{\"n\":2}\n{\"n\":3,\"pa");
+  Log::SetStderrEnabled(false);
+  JsonLinesFile file(path);
+  ASSERT_TRUE(file.Append(Record(4)));
+  Log::SetStderrEnabled(true);
+  auto lines = Lines(path);
+  ASSERT_EQ(lines.size(), 3u);
+  for (const auto& line : lines) EXPECT_TRUE(json::Parse(line).has_value()) << line;
+  EXPECT_EQ(json::Parse(lines[2])->at("n"), 4);
 }
 
 TEST(JsonLinesFile, UnwritablePlaceLogsOnceAndDropsLaterRecordsQuietly) {
