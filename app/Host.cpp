@@ -137,7 +137,10 @@ bool Host::Setup() {
   ads.behaviour = *sdk::DesktopAdSdk::ParseBehaviour(options_.ads);  // checked by the options
   sdk::Sdks::SetAds(std::make_shared<sdk::DesktopAdSdk>(ads));
   if (!options_.renderThumbnails.empty()) return true;  // a studio, not the game
-  if (!BuildGameScene(scene_, options_)) return false;  // logged: there is nothing to play
+  engine::GameObject* root = BuildGameScene(scene_, options_);
+  if (!root) return false;  // logged: there is nothing to play
+  // Found once: the game controller lives as long as the scene, and the loop asks it every frame.
+  main_ = root->GetComponentInChildren<Main>(true);
   // The stand-in's advertisements are drawn over everything; headless runs only keep their timing.
   if (window_) ui::AdScreenView::Create(scene_);
   if (FrameWatch::Wanted(options_)) {
@@ -194,12 +197,20 @@ int Host::Run() {
     float measured = std::chrono::duration<float>(now - last).count();
     last = now;
     loop_.RunFrame(measured);
+    frameMs_.push_back(std::chrono::duration<float, std::milli>(clock::now() - now).count());
+    // A level change spans the frame whose level run ends and the two after it (the next load,
+    // then its first frame of play).
+    if (const int32_t runs = main_ ? main_->CompletedLevelRuns() : 0; runs != levelRunsSeen_) {
+      levelRunsSeen_ = runs;
+      levelChangeUntil_ = frames + 3;
+    }
+    if (frames < levelChangeUntil_ && frames > 0) levelChangeFrames_.push_back(frameMs_.size() - 1);
     if (++frames == 1 && !window_)
       engine::Log::Info("jetflight: first frame done {:.3f} s after process start", SecondsSinceProcessStart());
     frames_ = frames;
     if (options_.frames > 0 && frames >= options_.frames) break;
     if (options_.quitAfterLevels > 0 || !window_) {
-      Main* main = scene_.FindObjectOfType<Main>(true);
+      Main* main = main_.Get();
       if (main && options_.quitAfterLevels > 0 && main->CompletedLevelRuns() >= options_.quitAfterLevels) break;
       // With a window the player reads the message; a headless run has no one to read it.
       if (main && !window_ && main->NothingToPlay()) {
@@ -223,7 +234,10 @@ bool Host::WriteReport() {
   report.frames = frames_;
   report.gameSeconds = engine::Time::TimeSinceStart();
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-  if (Main* main = scene_.FindObjectOfType<Main>(true)) report.levels = main->LevelResults();
+  report.physicsStepSeconds = physics_ ? physics_->StepSeconds() : 0;
+  report.frameMs = std::move(frameMs_);
+  report.levelChangeFrames = std::move(levelChangeFrames_);
+  if (main_) report.levels = main_->LevelResults();
   if (engine::FileSystem::WriteTextAtomic(options_.reportFile, report.ToJson())) return true;
   engine::Log::Error("jetflight: cannot write the run report to {} (the reason is above)", options_.reportFile);
   return false;

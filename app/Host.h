@@ -13,10 +13,12 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 class WindowHost;
 class Autopilot;
 class FrameWatch;
+class Main;
 class TapScript;
 namespace engine {
 class PhysicsWorld;
@@ -56,6 +58,11 @@ class Host {
   engine::ui::EngineInputSource uiInput_;
   engine::Scene scene_;
   int64_t frames_ = 0;
+  std::vector<float> frameMs_;  // each frame's work, for the run report
+  std::vector<size_t> levelChangeFrames_;  // indices into frameMs_
+  int32_t levelRunsSeen_ = 0;
+  int64_t levelChangeUntil_ = 0;
+  engine::Ref<Main> main_;
   std::unique_ptr<Autopilot> autopilot_;
   std::unique_ptr<TapScript> tapScript_;
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();

@@ -133,6 +133,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
   app.add_option("--frame-stats", o.frameStatsFile,
                  "Windowed: at exit, write per-frame view statistics (horizon, sky, sea, flattest colour) to FILE")
       ->type_name("FILE");
+  app.add_option("--skin", o.skin, "Fly this run with skin ID (5 is the hero), owned or not; nothing saved changes")
+      ->check(IntegerIn(1, std::numeric_limits<int32_t>::max()))
+      ->type_name("ID");
   app.add_option("--report", o.reportFile, "At exit, write a JSON summary of the run (frames, times, levels) to FILE")
       ->type_name("FILE");
   app.add_option("--ads", o.ads,
@@ -145,9 +148,6 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
   app.add_option("--screenshot", o.screenshot, "At exit, write the last rendered frame to FILE as a PNG")
       ->type_name("FILE");
   app.add_flag("--long", o.longSequence, "Start in the long-level sequence, as its button does (--level N: long level N)");
-  app.add_option("--skin", o.skin, "Fly this run with skin ID (5 is the hero), owned or not; nothing saved changes")
-      ->check(IntegerIn(1, std::numeric_limits<int32_t>::max()))
-      ->type_name("ID");
   std::vector<std::string> taps, shots;
   app.add_option("--tap", taps, "At game time SECONDS, tap at X,Y (fractions of the screen, y from the top); repeatable")
       ->type_name("SECONDS:X,Y")

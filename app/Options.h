@@ -42,9 +42,6 @@ struct AppOptions {
   // so the run continues from there as a player's would.
   std::optional<int32_t> level;
   bool longSequence = false;  // start in the long-level sequence (with --level N: long level N)
-  // Fly every level of this run with this skin id, as if the player had chosen it, without
-  // owning it: nothing saved changes.
-  std::optional<int32_t> skin;
   // Interface testing: taps, screenshots at given game times, and the interface as JSON at exit.
   std::vector<TimedTap> taps;
   std::vector<TimedScreenshot> screenshotsAt;
@@ -55,6 +52,9 @@ struct AppOptions {
   float shotInterval = 0;
   std::string shotDir;
   std::string frameStatsFile;  // per-frame view statistics (horizon, sky, sea, flat colour), JSON
+  // Fly every level of this run with this skin id, as if the player had chosen it, without
+  // owning it: nothing saved changes.
+  std::optional<int32_t> skin;
   // Render the skin lists' pictures into this folder and quit (needs a window; see SkinThumbnails.h).
   std::string renderThumbnails;
 };

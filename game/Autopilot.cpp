@@ -94,7 +94,7 @@ void Autopilot::Release(const engine::Vector2& at) {
 }
 
 void Autopilot::Step(engine::Scene& scene, float deltaTime, float simulatedTime) {
-  Main* main = scene.FindObjectOfType<Main>();
+  if (!main) main = scene.FindObjectOfType<Main>();  // once: the game controller outlives the levels
   Level* level = main ? main->GetLevel() : nullptr;
   Player* player = level ? level->GetPlayer() : nullptr;
   if (level != lastLevel) {

@@ -21,11 +21,13 @@
 // reload the level.
 
 #include "engine/core/Math.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 class Scene;
 }
 class Level;
+class Main;
 class CourseCurve;
 
 class Autopilot {
@@ -100,4 +102,5 @@ class Autopilot {
   float pitchTrim = 0;
   float lastDragY = 0;
   const Level* lastLevel = nullptr;
+  engine::Ref<Main> main;
 };

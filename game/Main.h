@@ -129,13 +129,15 @@ class Main : public engine::Component, public IUiMain {
 
   // Starts in the long-level sequence (the command line's --long), as its button would.
   void SetStartInLongSequence(bool start) { startInLongSequence = start; }
-  // Flies every level with this skin until the player chooses one (the command line's --skin):
-  // a choice for this run, not a purchase, so the saved skins stay as they are.
-  void SetForcedSkin(int32_t skinId) { forcedSkin = skinId; }
   // Values forced for this run only (the command line's --ab), applied at start-up.
   void SetAbTestOverrides(std::vector<std::pair<std::string, std::string>> overrides) {
     abTestOverrides = std::move(overrides);
   }
+
+  // The command line's --skin: every level of this run flies this skin id, owned or not, until the
+  // player picks one himself (ChangeSkin). Nothing saved changes. An id without a player template
+  // is ignored with a warning at start-up.
+  void SetForcedSkin(int32_t skinId) { forcedSkin = skinId; }
 
   // ---- read-only state for other parts ----
   const AbTests& GetAbTests() const override { return abTests; }
@@ -269,12 +271,12 @@ class Main : public engine::Component, public IUiMain {
   UserData userData;
   std::shared_ptr<SkinTable> skinTable;
   std::vector<std::pair<std::string, std::string>> abTestOverrides;
+  std::optional<int32_t> forcedSkin;
   int32_t levelIndex = 0;
   int32_t longLevelIndex = 0;
   bool longLevelSequence = false;
   bool startInLongSequence = false;
   int32_t playerTemplateId = 0;
-  std::optional<int32_t> forcedSkin;
   int32_t levelSkin = 0;  // the skin id whose template the current level flies
   bool enableRewardedEffectAtLevelStart = false;
   LevelMoveRequest levelMoveRequest = LevelMoveRequest::None;

@@ -5,7 +5,10 @@ Each level is a compact description: the course's waypoints (start first, goal l
 waypoints that carry a boost gate, walls with a gap for the man to thread, and a seed for the
 scenery. From it come the Field geometry (start pad, rocks, walls), the CameraHints control
 points, the goal (landing platform under an arch, with its corners), the gates, coin spawners for
-the coin-layout variants 0, 4 and 6, and the sea, which breaks whatever falls into it.
+the coin-layout variants 0, 4 and 6, and the sea, which breaks whatever falls into it. Some levels
+also get breakable obstacles: glass walls with a gap to thread (a crash through the glass fails
+the run, and the failed run's ghost smashes the pane in later attempts), and a stack of crates on
+the goal's platform that the hero skin bursts through on landing.
 
     python3 scripts/make_levels.py          # rewrites assets/{Materials,Course,Levels,LongLevels}
 """
@@ -256,7 +259,61 @@ WALL_ABOVE = 5  # wall above a gap's upper edge
 GAP_HEADROOM = 4  # a gap is this much taller than wide: a boost gate's kick lifts the man
 
 
-def make_level(name, title, points, gates=(), walls=(), seed=1, sky="SkyDay", light=(40, 60, 0)):
+# ---- breakable obstacles ----
+def write_breakable_templates():
+    write("Materials/Crate.material.json", {"shader": "Lit", "color": rgb(0.80, 0.56, 0.30), "floats": {"_Glossiness": 0.1}})
+    write("Materials/CrateInside.material.json", {"shader": "Lit", "color": rgb(0.97, 0.86, 0.64), "floats": {"_Glossiness": 0.05}})
+    write("Materials/Glass.material.json", {"shader": "Transparent", "color": rgb(0.62, 0.90, 1.0, 0.45),
+                                            "floats": {"_Glossiness": 0.95}})
+    write("Materials/GlassInside.material.json", {"shader": "Lit", "color": rgb(0.80, 0.96, 1.0), "floats": {"_Glossiness": 0.9}})
+    # A crate breaks into a handful of planks' worth; a pane into a dozen big shards.
+    for name, material, inside, count, guide, weight, shadows in (
+            ("Crate", "Crate", "CrateInside", 6, 0.6, 1.0, True),
+            ("GlassWall", "Glass", "GlassInside", 12, 3.0, 4.0, False)):
+        write(f"Course/{name}.prefab.json", {"name": name, "components": [
+            mesh("Box", material, castShadows=shadows),
+            {"type": "BoxCollider", "fields": {"size": v3(1, 1, 1)}},
+            {"type": "BreakableObject", "fields": {"cutFaceMaterial": f"Materials/{inside}", "pieceCount": count,
+                                                   "pieceSizeGuide": guide, "pieceWeight": weight}}]})
+
+
+def breakable(template, name, ident, position, scale, euler):
+    return {"name": name, "template": f"Course/{template}", "position": v3(*position), "scale": v3(*scale),
+            "euler": v3(*euler), "overrides": [{"path": "", "components": [
+                {"type": "BreakableObject", "fields": {"id": ident}}]}]}
+
+
+def glass_wall(points, index, gap, first_id):
+    """A glass wall across the course at a waypoint, with a gap centred on it: three panes."""
+    p = points[index]
+    d = direction_at(points, index)
+    side = (d[2], 0, -d[0])
+    height = p[1] + 30
+    yaw = (0, yaw_of(d), 0)
+    panes = []
+    for k, s in enumerate((-1, 1)):
+        c = add((p[0], height / 2, p[2]), mul(side, s * (gap / 2 + 10)))
+        panes.append(breakable("GlassWall", f"Glass{index}{'L' if s < 0 else 'R'}", first_id + k, c, (20, height, 1), yaw))
+    panes.append(breakable("GlassWall", f"Glass{index}Top", first_id + 2, (p[0], p[1] + gap / 2 + 15, p[2]), (gap, 30, 1), yaw))
+    return panes
+
+
+def goal_crates(goal, last_dir, first_id):
+    """A low wall of crates across the way in to the goal, just inside the space under the arch
+    (which clears the level): a hero bursts through it; anyone else reaches it only once the level
+    is cleared, and may as well hop over it onto the platform."""
+    yaw = yaw_of(last_dir)
+    fwd, right = norm((last_dir[0], 0, last_dir[2])), norm((last_dir[2], 0, -last_dir[0]))
+    size, base = 1.4, goal[1] - 1
+    spots = [(x * size, size / 2) for x in (-2, -1, 0, 1, 2)] + [(x * size, size * 1.5) for x in (-1, 0, 1)]
+    return [breakable("Crate", f"GoalCrate{k}", first_id + k,
+                      add(add((goal[0], base + up, goal[2]), mul(right, x)), mul(fwd, -4.3)), (size, size, size),
+                      (0, yaw + 5 * ((k % 3) - 1), 0))
+            for k, (x, up) in enumerate(spots)]
+
+
+def make_level(name, title, points, gates=(), walls=(), seed=1, sky="SkyDay", light=(40, 60, 0), glass=(),
+               crates=False):
     rnd = random.Random(seed)
     start, goal = points[0], points[-1]
     first_dir = norm(sub(points[1], start))
@@ -350,6 +407,12 @@ def make_level(name, title, points, gates=(), walls=(), seed=1, sky="SkyDay", li
         {"name": f"Hint{i}", "position": v3(*p)} for i, p in enumerate(hints)]})
     children.append({"name": "Goal", "template": "Course/Goal", "position": v3(goal[0], goal[1] - 1, goal[2]),
                      "euler": v3(0, yaw_of(last_dir), 0)})
+    ident = 1
+    for index, gap in glass:
+        children += glass_wall(points, index, gap, ident)
+        ident += 3
+    if crates:
+        children += goal_crates(goal, last_dir, ident)
     for g, index in enumerate(gates):
         d = direction_at(points, index)
         children.append({"name": f"Gate{g}", "template": "Course/Gate", "position": v3(*points[index]),
@@ -398,15 +461,15 @@ LEVELS = {
     "Levels/Level2": dict(title="Boost Gates", points=bend((0, 10, 0), [(45, 0, 2), (45, 0, 2), (45, 0, 0), (35, 0, -2)]),
                           gates=(1, 3), seed=2),
     "Levels/Level3": dict(title="Gentle Bend", points=bend((0, 10, 0), [(45, 0, 0), (45, 25, 1), (45, 25, 1), (40, 10, -1)]),
-                          gates=(1,), seed=3, sky="SkyMint"),
+                          gates=(1,), seed=3, sky="SkyMint", glass=((2, 18),), crates=True),
     "Levels/Level4": dict(title="S-Curve", points=bend((0, 12, 0), [(40, 0, 0), (40, 15, 2), (40, 30, 0), (40, -30, 0), (35, -15, -2)]),
-                          gates=(2, 4), seed=4),
+                          gates=(2, 4), seed=4, glass=((1, 18),), crates=True),
     "Levels/Level5": dict(title="Up the Cliff", points=bend((0, 8, 0), [(40, 0, 6), (40, 10, 10), (40, 10, 10), (35, 0, 4)]),
                           gates=(1, 3), walls=((2, 22),), seed=5, sky="SkyEvening"),
     "Levels/Level6": dict(title="Through the Walls", points=bend((0, 12, 0), [(40, 0, 0), (40, 0, 0), (40, 0, 0), (40, 0, 0), (35, 0, -2)]),
-                          gates=(1,), walls=((2, 18), (3, 16), (4, 14)), seed=6),
+                          gates=(1,), walls=((2, 18), (3, 16), (4, 14)), seed=6, crates=True),
     "Levels/Level7": dict(title="Canyon Run", points=bend((0, 10, 0), [(40, 0, 4), (40, -20, 4), (40, 40, 2), (40, -30, 0), (35, 10, -3)]),
-                          gates=(1, 4), walls=((2, 16), (4, 14)), seed=7, sky="SkyMint"),
+                          gates=(1, 4), walls=((2, 16), (4, 14)), seed=7, sky="SkyMint", crates=True),
     "Levels/Level8": dict(title="Needle's Eye", points=bend((0, 14, 0), [(40, 0, -2), (40, 22, 3), (40, -44, 3), (40, 44, 0), (40, -22, -2), (35, 0, -2)]),
                           gates=(1, 3, 5), walls=((2, 13), (4, 12), (5, 12)), seed=8, sky="SkyEvening"),
     "LongLevels/LongLevel1": dict(title="Island Tour", points=bend((0, 12, 0), [(50, 0, 0), (50, 30, 2), (50, 30, 2), (50, -30, 0), (50, -30, 0), (50, 0, 4), (50, 20, 0), (50, -20, -2), (45, 0, -4)]),
@@ -420,6 +483,7 @@ def main():
     write_materials()
     write_meshes()
     write_course_templates()
+    write_breakable_templates()
     for path, desc in LEVELS.items():
         name = path.split("/")[-1]
         write(f"{path}.prefab.json", make_level(name, **desc))

@@ -56,6 +56,9 @@ class PhysicsWorld {
                                        QueryTriggers triggers = QueryTriggers::Ignore);
 
   // Objects and constraints inside Bullet now (after the last applied changes).
+  // Seconds spent in Bullet's own step (its collision detection, solver and integration) since
+  // the world was made; the rest of Simulate is this wrapper's.
+  double StepSeconds() const;
   int CollisionObjectCount() const;
   int ConstraintCount() const;
   btDiscreteDynamicsWorld& Bullet();

@@ -61,6 +61,10 @@ endif()
 if(time GREATER LIMIT)
   message(FATAL_ERROR "${NAME}: cleared, but after ${time} s, over the ${LIMIT} s limit")
 endif()
+# The run's record reaches its file when the run ends, although the game quits right after.
+if(NOT EXISTS "${WORK}/data/${NAME}.json")
+  message(FATAL_ERROR "${NAME}: cleared, but the game quit without writing its ghost file")
+endif()
 message(STATUS "${NAME}: cleared in ${time} s at ${HZ} Hz with ${coins} coins")
 
 if(LOOK)
