@@ -1,0 +1,88 @@
+// The real game's frame in software at a phone's half resolution: the whole game (host, game
+// controller, level, interface, the autopilot flying the man) in a 540x960 window under SDL's
+// offscreen driver (Mesa llvmpipe), flying Level3 for six seconds at 60 frames a second, with the
+// render pipeline the arguments give. Counters:
+//   frame_ms, p99_ms   median and 99th percentile of the frames' work after the first (game,
+//                      3D render, interface, swap), as the run report measures them
+//   worst_ms           the longest of them
+// The same seed and A/B values as the end-to-end flights, so every run flies and draws the same.
+#include "app/Host.h"
+#include "engine/core/Json.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/sdk/Sdks.h"
+#include "engine/render/RenderPipelineAsset.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Arguments: MSAA samples (0 = off), shadow-map side (0 = no shadows).
+void BM_LevelFrame(benchmark::State& state) {
+  unsetenv("DISPLAY");
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  auto pipeline = std::make_shared<engine::RenderPipelineAsset>();
+  pipeline->msaaSampleCount = static_cast<int>(state.range(0));
+  pipeline->mainLightShadowmapResolution = static_cast<int>(state.range(1));
+  engine::QualitySettings::SetRenderPipeline(pipeline);
+  const auto dir = std::filesystem::temp_directory_path() / ("jetflight-bench-frame-" + std::to_string(::getpid()));
+  double median = 0, p99 = 0, worst = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    std::filesystem::remove_all(dir);
+    AppOptions o;
+    o.width = 540;
+    o.height = 960;
+    o.fixedDt = 1.0f / 60;
+    o.seed = 1;
+    o.autopilot = true;
+    o.level = 2;
+    o.frames = 360;
+    o.logLevel = "error";
+    o.abOverrides = {"Coin=4"};
+    o.dataDir = (dir / "data").string();
+    o.reportFile = (dir / "report.json").string();
+    {
+      Host host(o);
+      if (host.Run() != 0) {
+        state.SkipWithError("the game did not run (no offscreen GL ES 3.0 context?)");
+        break;
+      }
+    }
+    engine::sdk::Sdks::Reset();
+    std::string text;
+    engine::FileSystem::ReadText(o.reportFile, text);
+    auto report = engine::json::Parse(text);
+    if (!report) {
+      state.SkipWithError("no run report");
+      break;
+    }
+    median += (*report)["frameMs"]["median"].get<double>();
+    p99 += (*report)["frameMs"]["p99"].get<double>();
+    worst = std::max(worst, (*report)["frameMs"]["worst"].get<double>());
+    ++runs;
+  }
+  std::filesystem::remove_all(dir);
+  engine::QualitySettings::SetRenderPipeline(nullptr);
+  if (runs == 0) return;
+  state.counters["frame_ms"] = median / runs;
+  state.counters["p99_ms"] = p99 / runs;
+  state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_LevelFrame)
+    ->ArgNames({"msaa", "shadowmap"})
+    ->Args({4, 2048})
+    ->Args({4, 1024})
+    ->Args({4, 0})
+    ->Args({0, 2048})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
