@@ -2,6 +2,7 @@
 
 #include "course/BreakableObject.h"
 #include "course/Coin.h"
+#include "course/CoinContact.h"
 #include "course/CoinSpawner.h"
 #include "course/DestroyerObject.h"
 #include "course/Gate.h"
@@ -12,6 +13,7 @@ void RegisterCourseTypes(engine::ComponentRegistry& registry) {
   registry.Add<Goal>("Goal");
   registry.Add<Gate>("Gate");
   registry.Add<Coin>("Coin");
+  registry.Add<CoinContact>("CoinContact");
   registry.Add<CoinSpawner>("CoinSpawner");
   registry.Add<DestroyerObject>("DestroyerObject");
   registry.Add<BreakableObject>("BreakableObject");

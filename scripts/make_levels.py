@@ -162,7 +162,8 @@ def write_course_templates():
                     {"name": "Face", "euler": v3(90, 0, 0), "scale": v3(0.18, 0.045, 0.18),
                      "components": [mesh("Cylinder", "Flag", castShadows=False)]}]},
                 {"name": "Glow", "scale": v3(0.46, 0.46, 0.46), "components": [mesh("Sphere", "CoinGlow", castShadows=False)]}]},
-            {"name": "Collision", "components": [{"type": "SphereCollider", "fields": {"radius": 0.5}}]},
+            {"name": "Collision", "components": [{"type": "SphereCollider", "fields": {"radius": 0.5, "isTrigger": True}},
+                                                 {"type": "CoinContact", "fields": {"coin": {"ref": "."}}}]},
             {"name": "Trigger", "components": [{"type": "SphereCollider", "fields": {"radius": 0.5, "isTrigger": True}}]}]})
     # The ring's own rotation is the gate's spin; its mesh children turn it to face the course. A
     # thin striped ring inside a soft glow: the course shows through, and the stripes show the spin.
