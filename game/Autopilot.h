@@ -12,9 +12,9 @@
 // Decisions where the course leaves a choice: cruising at 10 m/s, braking on the approach so as
 // to be down to 2 m/s over the pad's middle, aiming 3 m over the pad; forward lean is capped
 // tighter than leaning back, because with the shipped control's built-in forward lean, more only
-// tips the man over. In the flight lean the jets only
-// just carry his weight, so height comes first: while he is below where he should be, he leans
-// back in proportion and trades speed for climb.
+// tips the man over. In the flight lean the jets carry his weight with a tenth to spare, so
+// height comes first: while he is below where he should be, he leans back in proportion and trades
+// speed for climb.
 //
 // The clear comes as the man enters the space under the goal's arch, often still at cruising
 // speed; a player who let go there would see him skid across the pad and off its far edge. The
@@ -69,7 +69,7 @@ class Autopilot {
   static constexpr float kGravity = 9.81f;
   static constexpr float kThrustClimb = 1.5f;      // m/s^2 of upward acceleration the jets give, roughly
   static constexpr float kHeightBand = 0.6f;    // metres of hysteresis on the thrust
-  static constexpr float kReleaseBand = 2.0f;   // metres over the line before letting go: the jets only just carry him
+  static constexpr float kReleaseBand = 2.0f;   // metres over the line before letting go: the jets climb slowly
   static constexpr float kSteerOffset = 3;      // metres off the line (with drift) that keep the jets on
   static constexpr float kDriftLead = -0.5f;    // seconds of sideways drift counted ahead
   static constexpr float kSteerClimbLimit = 4;  // metres over the course that end the steering thrust
