@@ -35,8 +35,8 @@ Autopilot::Command Autopilot::Decide(const Input& in) {
   // the approach so the man arrives under control.
   const float bend = std::acos(std::clamp(engine::Dot(dir, engine::Normalize(in.aheadDirection)), -1.0f, 1.0f));
   const float cruise = kCruiseSpeed * std::max(0.5f, 1 - kBendSlowdown * bend);
-  // On the approach he slows as if braking evenly to the landing speed at the pad's middle.
-  const float brake = kLandSpeed + std::sqrt(2 * kBrakeDecel * std::max(goalDistance - kLandCentre, 0.0f));
+  // On the approach he slows as if braking evenly to the landing speed under the arch.
+  const float brake = kLandSpeed + std::sqrt(2 * kBrakeDecel * std::max(goalDistance - kBrakeEnd, 0.0f));
   const float wanted = std::min(cruise, brake);
   Command c = Fly(in, target, flat, wanted, brake < cruise ? kBrakeLean : kCruiseLean);
   // On the ground short of the goal (the start pad, a ledge): take off, as a player would.
@@ -49,19 +49,20 @@ Autopilot::Command Autopilot::Land(const Input& in) {
   if (engine::Dot(flat, flat) == 0) flat = engine::kForward;
   const engine::Vector3 toGoal(in.goal.x - in.position.x, 0, in.goal.z - in.position.z);
   const engine::Vector3 ground(in.velocity.x, 0, in.velocity.z);
-  if (in.grounded || (engine::Magnitude(toGoal) < kLandCentre && engine::Magnitude(ground) < kLandSpeed)) {
-    Command c;  // let go: he drops the last metre or so and stands up
-    c.pitchTrim = in.pitchTrim;
-    c.letGo = true;
-    return c;
-  }
+  const bool over = engine::Magnitude(toGoal) < kLandCentre;
   // Towards the middle, slower the nearer he is; past it, back.
   const float along = engine::Dot(toGoal, flat);
   const float wanted = std::clamp(kLandSpeedGain * along, -kLandSpeed, kLandSpeed);
-  // Thrust all the way down: letting go tips the man forward into the flight lean, and leaning
-  // back the jets carry little more than his weight.
   Command c = Fly(in, in.goal + engine::Vector3(0, kLandHeight, 0), flat, wanted, kBrakeLean);
-  c.press = true;
+  // Let go once he is slow and down or over the middle, or over the middle and high enough to stop
+  // thrusting: he drops the last metres and stands up. Elsewhere a release is only for height, as
+  // in flight, and touching down fast (on the goal's crates, say) he flies on braking.
+  const bool slow = engine::Magnitude(ground) < kLandSpeed;
+  if ((slow && (in.grounded || over)) || (over && !c.press)) {
+    c = Command{};
+    c.pitchTrim = in.pitchTrim;
+    c.letGo = true;
+  }
   return c;
 }
 

@@ -10,7 +10,7 @@
 // sees: press for thrust, drag sideways to turn, drag up to lean forward.
 //
 // Decisions where the course leaves a choice: cruising at 10 m/s, braking on the approach so as
-// to be down to 2 m/s over the pad's middle, aiming 3 m over the pad; forward lean is capped
+// to be down to 2 m/s under the arch, aiming 3 m over the pad; forward lean is capped
 // tighter than leaning back, because with the shipped control's built-in forward lean, more only
 // tips the man over. In the flight lean the jets carry his weight with a tenth to spare, so
 // height comes first: while he is below where he should be, he leans back in proportion and trades
@@ -64,7 +64,7 @@ class Autopilot {
   static constexpr float kMaxDragY = 0.2f;   // 45 degrees of lean either way
   static constexpr float kMaxLeanDragY = 0.06f;  // forward lean beyond this tips the man over
   static constexpr float kMaxBrakeDragY = 0.35f;  // leaning back to brake for the landing: about 50 degrees
-  static constexpr float kBrakeGain = 0.08f;      // upward drag per m/s, braking for the landing
+  static constexpr float kBrakeGain = 0.1f;       // upward drag per m/s, braking for the landing
   static constexpr float kDragYRate = 0.5f;      // upward drag change per second
   static constexpr float kGravity = 9.81f;
   static constexpr float kThrustClimb = 1.5f;      // m/s^2 of upward acceleration the jets give, roughly
@@ -75,7 +75,8 @@ class Autopilot {
   static constexpr float kSteerClimbLimit = 4;  // metres over the course that end the steering thrust
   static constexpr float kCruiseSpeed = 10;  // m/s along the course
   static constexpr float kBendSlowdown = 0.8f;  // fraction of the cruising speed lost per radian of bend ahead
-  static constexpr float kBrakeDecel = 1.5f;  // m/s^2 the approach plans to slow down at (leaning back)
+  static constexpr float kBrakeDecel = 1;     // m/s^2 the approach plans to slow down at (leaning back)
+  static constexpr float kBrakeEnd = 6;       // metres from the pad's middle (under the arch) to be slow by
   static constexpr float kSpeedGain = 0.04f;     // upward drag per m/s too slow
   static constexpr float kTrimRate = 0.005f;     // trim change per second per m/s too slow
   static constexpr float kTrimBand = 4;         // m/s: learn the trim only once near the speed
