@@ -79,10 +79,10 @@ class Main : public engine::Component, public IUiMain {
   // cuts across him and its aim turns at a steady rate. It swings round on the side of the arch
   // with more room (the x of the offset mirrored when the man is right of the goal's middle) and
   // comes in to `clearedCameraSwingRadius` from him halfway, passing inside the arch's pillars.
-  engine::Vector3 clearedCameraOffset{4.5f, 1.0f, 2.6f};
+  engine::Vector3 clearedCameraOffset{3.5f, 1.0f, 3.5f};
   float clearedCameraAngle = -12;
   float clearedCameraSwing = 2.5f;
-  float clearedCameraSwingRadius = 4.5f;
+  float clearedCameraSwingRadius = 4;
 
   template <class V>
   void Reflect(V& v) {
