@@ -49,16 +49,20 @@ Autopilot::Command Autopilot::Land(const Input& in) {
   if (engine::Dot(flat, flat) == 0) flat = engine::kForward;
   const engine::Vector3 toGoal(in.goal.x - in.position.x, 0, in.goal.z - in.position.z);
   const engine::Vector3 ground(in.velocity.x, 0, in.velocity.z);
-  const bool over = engine::Magnitude(toGoal) < kLandCentre;
+  // Over the pad's middle, and above it: a clear from below (a hand on the pad's edge) is no
+  // landing yet.
+  const bool over = engine::Magnitude(toGoal) < kLandCentre && in.position.y > in.goal.y;
   // Towards the middle, slower the nearer he is; past it, back.
   const float along = engine::Dot(toGoal, flat);
   const float wanted = std::clamp(kLandSpeedGain * along, -kLandSpeed, kLandSpeed);
   Command c = Fly(in, in.goal + engine::Vector3(0, kLandHeight, 0), flat, wanted, kBrakeLean);
-  // Let go once he is slow and down or over the middle, or over the middle and high enough to stop
-  // thrusting: he drops the last metres and stands up. Elsewhere a release is only for height, as
-  // in flight, and touching down fast (on the goal's crates, say) he flies on braking.
-  const bool slow = engine::Magnitude(ground) < kLandSpeed;
-  if ((slow && (in.grounded || over)) || (over && !c.press)) {
+  // Let go once he is slow and either over the middle or down on the pad short of its edges, or
+  // over the middle, not fast, and high enough to stop thrusting: he drops the last metres and
+  // stands up. Elsewhere a release is only for height, as in flight, and touching down fast (on
+  // the goal's crates, say) or at the pad's edge he flies on.
+  const float speed = engine::Magnitude(ground), distance = engine::Magnitude(toGoal);
+  const bool down = in.grounded && in.position.y > in.goal.y && distance < kLandCentre + 1;
+  if ((speed < kLandSpeed && (over || down)) || (over && !c.press && speed < 1.5f * kLandSpeed)) {
     c = Command{};
     c.pitchTrim = in.pitchTrim;
     c.letGo = true;

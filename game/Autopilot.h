@@ -10,7 +10,7 @@
 // sees: press for thrust, drag sideways to turn, drag up to lean forward.
 //
 // Decisions where the course leaves a choice: cruising at 10 m/s, braking on the approach so as
-// to be down to 2 m/s under the arch, aiming 4.5 m over the pad (the man hangs 1.2 m below his
+// to be down to 2 m/s before the arch, aiming 5.5 m over the pad (the man hangs 1.2 m below his
 // chest, and the crates on some pads are 2.8 m tall); forward lean is capped tighter than leaning
 // back, because with the shipped control's built-in forward lean, more only tips the man over. In the flight lean the jets carry his weight with a tenth to spare, so
 // height comes first: while he is below where he should be, he leans back in proportion and trades
@@ -75,17 +75,17 @@ class Autopilot {
   static constexpr float kSteerClimbLimit = 4;  // metres over the course that end the steering thrust
   static constexpr float kCruiseSpeed = 10;  // m/s along the course
   static constexpr float kBendSlowdown = 0.8f;  // fraction of the cruising speed lost per radian of bend ahead
-  static constexpr float kBrakeDecel = 1;     // m/s^2 the approach plans to slow down at (leaning back)
-  static constexpr float kBrakeEnd = 6;       // metres from the pad's middle (under the arch) to be slow by
+  static constexpr float kBrakeDecel = 0.8f;  // m/s^2 the approach plans to slow down at (leaning back)
+  static constexpr float kBrakeEnd = 10;      // metres from the pad's middle (before the arch) to be slow by
   static constexpr float kSpeedGain = 0.04f;     // upward drag per m/s too slow
   static constexpr float kTrimRate = 0.005f;     // trim change per second per m/s too slow
   static constexpr float kTrimBand = 4;         // m/s: learn the trim only once near the speed
-  static constexpr float kGoalHeight = 4.5f;     // metres above the pad to aim through the arch (over its crates)
+  static constexpr float kGoalHeight = 5.5f;     // metres above the pad to aim through the arch (over its crates)
   static constexpr float kOffsetGain = 0.02f;    // sideways drag per metre off the course
   static constexpr float kDriftGain = 0.015f;    // sideways drag per m/s drifting off it
   static constexpr float kClimbLean = 0.03f;     // backward drag per metre still to climb
   static constexpr float kMaxClimbLean = 0.15f;
-  static constexpr float kLandHeight = 3.5f;     // metres over the pad to hover at while braking (clear of crates)
+  static constexpr float kLandHeight = 4.5f;     // metres over the pad to hover at while braking (clear of crates)
   static constexpr float kLandSpeed = 2;         // m/s over the ground slow enough to drop onto the pad
   static constexpr float kLandCentre = 4;        // metres from the pad's middle to let go within
   static constexpr float kLandSpeedGain = 0.6f;  // m/s towards the middle per metre away from it

@@ -103,7 +103,10 @@ TEST(Autopilot, AfterTheClearBrakesOverThePadAndLetsGoOnlyWhenSlowOverItsMiddle)
       {"overshot and slow", {0, 13, 206}, {0, 0, 0.5f}, false, false, -1},
       {"down on the pad", {0, 11, 204}, {0, 0, 1}, true, true, 0},
       {"brushing the crates, fast", {0, 13, 195.7f}, {0, 0, 6}, true, false, -1},
-      {"high over the middle", {0, 17, 200}, {0, 1, 3}, false, true, 0},
+      {"high over the middle", {0, 17, 200}, {0, 1, 2.5f}, false, true, 0},
+      {"high over the middle, fast", {0, 17, 200}, {0, 1, 5}, false, false, -1},
+      {"down at the near edge", {0, 11, 193.5f}, {0, 0, 1}, true, false, 0},
+      {"cleared from below, hanging on the edge", {0, 9, 193.5f}, {0, 0, 0.5f}, true, false, 0},
   };
   for (const auto& c : cases) {
     Autopilot::Input in = Cruising(c.position, c.velocity, true);
