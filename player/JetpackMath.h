@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 
 #include <cmath>
+#include <limits>
 
 namespace jetpack {
 
@@ -30,6 +31,24 @@ inline float StepAngle(float current, float target, float k) {
   d = engine::math::Clamp(d, 0.0f, 360.0f);
   if (d > 180) d -= 360;
   return current + k * d;
+}
+
+// The course's heading in degrees about world up: 0 along +z, 90 along +x.
+inline float HeadingOf(const engine::Vector3& forward) { return glm::degrees(std::atan2(forward.x, forward.z)); }
+
+// The attitude of the rotation schemes: roll about world forward first, then pitch about world
+// right, then the heading about world up (degrees; positive pitch leans forward, negative roll
+// leans right).
+inline engine::Quaternion Attitude(float heading, float pitch, float roll) {
+  return engine::AngleAxis(heading, engine::kUp) * engine::AngleAxis(pitch, engine::kRight) *
+         engine::AngleAxis(roll, engine::kForward);
+}
+
+// Divides by the length; a quaternion too short to have a direction is the identity.
+inline engine::Quaternion NormalizedOrIdentity(const engine::Quaternion& q) {
+  const float length = glm::length(q);
+  if (!(length >= std::numeric_limits<float>::epsilon())) return engine::Quaternion(1, 0, 0, 0);
+  return q / length;
 }
 
 }  // namespace jetpack

@@ -136,11 +136,8 @@ void ManControlJetpack::ManualUpdate(float deltaTime, Dovra::PointerState& point
     pointerDeltaSum = Vector2(0.0f);
     sizeL = sizeR = 2;
   } else {
-    if (Tests().ControlVersion() == 8 && !warnedScheme) {
-      warnedScheme = true;
-      engine::Log::Warning("ManControlJetpack: the second input mode is not available; using the drag input");
-    }
-    ReadDragInput(pointerState);
+    if (Tests().ControlVersion() == 8) Input8(deltaTime, pointerState);
+    else ReadDragInput(pointerState);
     float m = 1;
     const bool firing = jetL > 0 || jetR > 0;
     if (firing) initialJetCount += deltaTime;
@@ -240,15 +237,7 @@ void ManControlJetpack::ManualFixedUpdate(float deltaTime, Dovra::PointerState&)
   ApplyDrag(deltaTime, 0.9f, 20);
   const AbTests& ab = Tests();
   if (!LevelFailed()) {
-    const int v = ab.ControlVersion();
-    const float adjusted = IsGrounding ? standupPitchAngle : standupPitchAngle + 30;
-    if (v >= 5 && !warnedScheme) {
-      warnedScheme = true;
-      engine::Log::Warning("ManControlJetpack: control scheme {} is not available; flying with scheme 3", v);
-    }
-    const float pitch = v <= 3 ? standupPitchAngle : (v == 5 ? standupPitchAngle : adjusted);
-    const float pitchSensitivity = v >= 8 ? 1.5f : 2.5f;
-    Control3(deltaTime, pitch, pitchSensitivity);
+    RunScheme(ab.ControlVersion(), deltaTime);
     SpeedBoost(deltaTime);
   } else if (jetpack) {
     if (auto* rb = jetpack->gameObject()->GetComponent<engine::Rigidbody>())
