@@ -70,6 +70,10 @@ engine::Vector3 RotateTowards(const engine::Vector3& from, const engine::Vector3
   return engine::Normalize(turned) * glm::length(from);
 }
 
-std::string FormatVector(const engine::Vector3& v) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z); }
+std::string FormatVector(const engine::Vector3& v) {
+  // A component that is zero but for rounding (cos 90) reads 0.00, not -0.00.
+  auto shown = [](float x) { return std::abs(x) < 0.005f ? 0.0f : x; };
+  return fmt::format("({:.2f}, {:.2f}, {:.2f})", shown(v.x), shown(v.y), shown(v.z));
+}
 
 }  // namespace course

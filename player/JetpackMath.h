@@ -33,6 +33,16 @@ inline float StepAngle(float current, float target, float k) {
   return current + k * d;
 }
 
+// One jet's push at power `jet` (nothing when it is off) along the jetpack's `up`. Scheme 10
+// softens a push towards the ground: upside down, the jets drive the man down half as hard, and
+// the sideways part stays as it is.
+inline engine::Vector3 JetThrust(float jet, float jetPower, const engine::Vector3& up, bool halveDownward) {
+  if (!(jet > 0)) return engine::Vector3(0.0f);
+  engine::Vector3 f = (0.5f * jet + 0.5f) * jetPower * up;
+  if (halveDownward && f.y < 0) f.y *= 0.5f;
+  return f;
+}
+
 // The course's heading in degrees about world up: 0 along +z, 90 along +x.
 inline float HeadingOf(const engine::Vector3& forward) { return glm::degrees(std::atan2(forward.x, forward.z)); }
 

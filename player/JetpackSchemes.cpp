@@ -45,14 +45,8 @@ void ManControlJetpack::ControlRotation(const RotationScheme& scheme, float delt
                                         float rollAngleSensitivity, float pitchAngleSensitivity) {
   ManPart* chest = man->Parts().Chest();
   const Vector3 up = jetpack ? jetpack->Up() : chest->rotation() * engine::kUp;
-  auto thrust = [&](float jet) {
-    if (!(jet > 0)) return Vector3(0.0f);
-    Vector3 f = (0.5f * jet + 0.5f) * jetPower * up;
-    // Scheme 10 softens a push towards the ground: upside down, the jets drive him down half as hard.
-    if (scheme.halveDownwardThrust && f.y < 0) f.y *= 0.5f;
-    return f;
-  };
-  PushChestAtJets(thrust(jetL), thrust(jetR), ForceMode::Force);
+  PushChestAtJets(jetpack::JetThrust(jetL, jetPower, up, scheme.halveDownwardThrust),
+                  jetpack::JetThrust(jetR, jetPower, up, scheme.halveDownwardThrust), ForceMode::Force);
 
   const Vector3 hint = level ? level->PlayerForwardHint() : engine::kForward;
   const float heading = jetpack::HeadingOf(hint);

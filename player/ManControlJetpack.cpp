@@ -270,9 +270,8 @@ void ManControlJetpack::Control3(float deltaTime, float defaultPitchAngle, float
   smoothedTargetRollAngle = jetpack::StepAngle(smoothedTargetRollAngle, rollTarget, k);
 
   const Vector3 up = jetpack ? jetpack->Up() : chest->rotation() * engine::kUp;
-  const Vector3 left = jetL > 0 ? (0.5f * jetL + 0.5f) * jetPower * up : Vector3(0.0f);
-  const Vector3 right = jetR > 0 ? (0.5f * jetR + 0.5f) * jetPower * up : Vector3(0.0f);
-  PushChestAtJets(left, right, ForceMode::Force);
+  PushChestAtJets(jetpack::JetThrust(jetL, jetPower, up, false), jetpack::JetThrust(jetR, jetPower, up, false),
+                  ForceMode::Force);
 
   const Quaternion c = chest->rotation() * engine::Inverse(chestLocalToNatural);
   const Vector3 u = c * engine::kUp, r = c * engine::kRight, w = c * engine::kForward;
