@@ -4,6 +4,7 @@
 #include "app/GameScene.h"
 #include "app/ProcessClock.h"
 #include "app/RunReport.h"
+#include "app/SkinThumbnails.h"
 #include "app/TapScript.h"
 #include "app/WindowHost.h"
 #include "engine/assets/Assets.h"
@@ -95,7 +96,7 @@ bool Host::Setup() {
   Template::RegisterLoader();
   AudioClip::RegisterLoaders();
   RegisterAllTypes();
-  if (!options_.headless) Audio::Open();
+  if (!options_.headless && options_.renderThumbnails.empty()) Audio::Open();  // a studio run is silent
   Scene::SetActive(&scene_);
   physics_ = std::make_unique<PhysicsWorld>();
   Physics::SetWorld(physics_.get());
@@ -105,6 +106,14 @@ bool Host::Setup() {
   ui::InstallUi(loop_);
   ui::PointerInputSource::SetCurrent(&uiInput_);
 
+  if (!options_.renderThumbnails.empty()) {
+    if (options_.headless) {
+      Log::Error("jetflight: --render-thumbnails draws with the renderer and needs a window (no --headless)");
+      return false;
+    }
+    // Square pictures at the size the skin lists show them on a 1080-wide phone.
+    options_.width = options_.height = kThumbnailSize;
+  }
   if (!options_.headless) {
     window_ = std::make_unique<WindowHost>(options_, loop_);
     if (!window_->Ok()) {
@@ -127,6 +136,7 @@ bool Host::Setup() {
   sdk::DesktopAdSdk::Options ads;
   ads.behaviour = *sdk::DesktopAdSdk::ParseBehaviour(options_.ads);  // checked by the options
   sdk::Sdks::SetAds(std::make_shared<sdk::DesktopAdSdk>(ads));
+  if (!options_.renderThumbnails.empty()) return true;  // a studio, not the game
   engine::GameObject* root = BuildGameScene(scene_, options_);
   if (!root) return false;  // logged: there is nothing to play
   // Found once: the game controller lives as long as the scene, and the loop asks it every frame.
@@ -171,6 +181,11 @@ int Host::Run() {
   if (!Setup()) {
     Shutdown();
     return 1;
+  }
+  if (!options_.renderThumbnails.empty()) {
+    const int status = RenderSkinThumbnails(options_.renderThumbnails, scene_, *window_);
+    Shutdown();
+    return status;
   }
   using clock = std::chrono::steady_clock;
   started_ = clock::now();

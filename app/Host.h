@@ -26,6 +26,9 @@ class PhysicsWorld;
 
 class Host {
  public:
+  // Pixels of a side of a skin picture (--render-thumbnails).
+  static constexpr int kThumbnailSize = 256;
+
   explicit Host(AppOptions options);
   ~Host();
   Host(const Host&) = delete;

@@ -165,6 +165,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
       });
   app.add_option("--ui-dump", o.uiDump, "At exit, write the interface as it stands (objects, rects, texts) to FILE as JSON")
       ->type_name("FILE");
+  app.add_option("--render-thumbnails", o.renderThumbnails,
+                 "Render the picture of every skin of the skin tables into DIR as PNGs, then quit")
+      ->type_name("DIR");
 
   std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
   std::reverse(rest.begin(), rest.end());  // CLI11 takes a reversed vector

@@ -55,6 +55,8 @@ struct AppOptions {
   // Fly every level of this run with this skin id, as if the player had chosen it, without
   // owning it: nothing saved changes.
   std::optional<int32_t> skin;
+  // Render the skin lists' pictures into this folder and quit (needs a window; see SkinThumbnails.h).
+  std::string renderThumbnails;
 };
 
 // "SECONDS:X,Y" and "SECONDS:FILE"; empty on success, else why the text is refused.

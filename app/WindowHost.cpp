@@ -156,6 +156,14 @@ void WindowHost::Render() {
   }
 }
 
+bool WindowHost::CaptureScene(std::vector<uint8_t>& rgba, int& width, int& height) {
+  if (!renderer_) return false;
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+  renderer_->renderer.Render(width, height);
+  engine::GlRenderer::ReadWindow(rgba, width, height);
+  return true;
+}
+
 const engine::RenderStats& WindowHost::Stats() const {
   static const engine::RenderStats none;
   return renderer_ ? renderer_->renderer.Stats() : none;

@@ -29,6 +29,9 @@ class WindowHost {
   bool QuitRequested() const { return quit_; }
   // Writes the last rendered frame; false if there was none or the file cannot be written.
   bool WriteScreenshot(const std::string& file);
+  // Draws the 3D scene alone (no interface) into the back buffer now and reads it back, RGBA rows
+  // top first, without showing it; false without a renderer.
+  bool CaptureScene(std::vector<uint8_t>& rgba, int& width, int& height);
   const engine::RenderStats& Stats() const;
   // Called after each frame is drawn with its pixels as shown (top row first, RGBA); reading
   // them back costs time, so only tools set it.

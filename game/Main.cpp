@@ -71,7 +71,10 @@ void Main::Start() {
   userData = systemService->LoadUserData<UserData>();
   userData.Migration(skinTable.get(), [this] { SaveUserData(); });
 
-  // The HUD widgets (retry button, guide, timer, level counter) start here once they exist.
+  if (retryButton) retryButton->ManualStart(this);
+  if (guide) guide->ManualStart(this);
+  if (timer) timer->ManualStart(this);
+  if (levelCounter) levelCounter->Set(this, levelIndex);
 
   const auto& entries = skinTable ? skinTable->Entries() : std::vector<SkinTable::Entry>{};
   playerTemplateId = entries.empty() ? 0 : entries.front().PlayerTemplateId();
@@ -86,6 +89,11 @@ void Main::Start() {
     forcedSkin.reset();
   }
   if (forcedSkin) playerTemplateId = *forcedSkin;
+  if (ctaButton) {
+    ctaButton->onClick.RemoveAllListeners();
+    ctaButton->onClick.AddListener([this] { JumpToStoreLuna(); });
+    ctaButton->gameObject()->SetActive(false);
+  }
 
   // The receiver's presses come here, so the tap-to-start page can close on the same press.
   if (pointerReceiver) {
@@ -133,7 +141,23 @@ void Main::Update() {
   const float dt = engine::Time::DeltaTime();
   level->ManualUpdate(dt, pointerState);
   if (!level->End()) levelTime += dt;
+  UpdateWidgets(dt);
   if (physicsCameraController) physicsCameraController->ManualUpdate(dt);
+}
+
+void Main::UpdateWidgets(float dt) {
+  const Player* player = level->GetPlayer();
+  if (retryButton) {
+    retryButton->ManualUpdate(dt, player);
+    if (retryButton->Clicked()) RetryLevel();
+  }
+  if (tapToStart) {
+    tapToStart->ManualUpdate(dt, player);
+    if (tapToStart->RetryButtonClicked()) RetryLevel();
+  }
+  if (guide) guide->ManualUpdate(dt, player, pointerState);
+  if (timer) timer->ManualUpdate(dt, !level->Cleared());
+  if (levelFailText) levelFailText->ManualUpdate(dt);
 }
 
 void Main::FixedUpdate() {
@@ -150,7 +174,7 @@ void Main::LateUpdate() {
 
 void Main::OnPointerDown(int32_t pointerId, engine::Vector2 screenPosition) {
   pointerState.OnDown(pointerId, screenPosition);
-  // The tap-to-start widget hides here once it exists.
+  if (tapToStart) tapToStart->SetInvisible();
 }
 
 void Main::OnPointerUp(int32_t pointerId) { pointerState.OnUp(pointerId); }
@@ -258,7 +282,7 @@ engine::Routine Main::CoLevel() {
   }
   if (request != LevelMoveRequest::None) levelMoveRequest = LevelMoveRequest::None;
 
-  // The level counter widget shows levelIndex here once it exists.
+  if (levelCounter) levelCounter->Set(this, levelIndex);
   if (!skipAds && levelIndex >= abTests.InterstitialLevel()) {
     levelResults.back().interstitialAsked = true;
     co_await systemService->CoTryShowInterstitial(30, "");
@@ -290,8 +314,10 @@ engine::Routine Main::CoCleared(float progress, int32_t coinsCount) {
 
 engine::Routine Main::CoFailed(float progress, int32_t coinsCount, bool skipAds) {
   const FailDecision d = DecideFailed(abTests, longLevelSequence, levelIndex);
-  // With an interstitial to follow, the fail-text widget shows here once it exists.
-  (void)skipAds;
+  // The fail text shows when an interstitial will follow the wait.
+  if (levelFailText && !skipAds && levelIndex >= abTests.InterstitialLevel() &&
+      d.wait + systemService->InterstitialTimer() > 30)
+    levelFailText->Show();
   if (d.payout) level->PlayCoinGetUiAnimation(progress, coinsCount, longLevelSequence);
   co_await engine::WaitForSeconds(d.wait);
   if (d.payout) {
@@ -476,7 +502,15 @@ std::string Main::ProgressText() const {
 
 void Main::OnLevelStart() {
   pointerState.ResetDownPointers();
-  // The retry button, timer, tap-to-start and fail-text widgets reset here once they exist.
+  if (retryButton) retryButton->ResetClicked();
+  if (timer) {
+    timer->ResetTime();
+    timer->SetVisibility(levelIndex > 1);
+  }
+  if (tapToStart) tapToStart->ManualStart(this, longLevelSequence, levelIndex, longLevelIndex, level->LevelTitle());
+  if (levelFailText && !levelFailTexts.empty())
+    levelFailText->ManualStart(
+        levelFailTexts[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(levelFailTexts.size())))]);
   if (physicsCameraController) {
     Player* player = level->GetPlayer();
     const engine::Vector3 at = player              ? player->Position()

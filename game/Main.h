@@ -5,9 +5,10 @@
 // the end, maybe show an interstitial, repeat. It steps the physics itself, after the level and
 // the camera, so the order of all game work in a step is fixed.
 //
-// The screens reach it through IUiMain: each level opens its main view under `uiViewRoot`.
-// Not wired yet: the HUD widgets (retry button, tap-to-start, guide, timer, level counter, fail
-// text). Their calls are the ones this class will make once they exist.
+// The screens reach it through IUiMain: each level opens its main view under `uiViewRoot`. The
+// HUD widgets of the main scene (retry button, tap-to-start page, guide, timer, level counter,
+// fail text) live across levels: set up at start-up or at each level start, updated every frame
+// after the level, and the tap-to-start page closes on the first press on the play area.
 
 #include "data/FailTextTable.h"
 #include "data/LevelTable.h"
@@ -23,7 +24,14 @@
 #include "services/AbTests.h"
 #include "services/CpiTestKit.h"
 #include "services/SystemService.h"
+#include "engine/ui/Button.h"
+#include "ui/views/Guide.h"
 #include "ui/views/IUiMain.h"
+#include "ui/views/LevelCounter.h"
+#include "ui/views/LevelFailText.h"
+#include "ui/views/RetryButtton.h"
+#include "ui/views/TapToStart.h"
+#include "ui/views/Timer.h"
 #include "ui/views/UIViewRoot.h"
 
 #include <memory>
@@ -64,6 +72,14 @@ class Main : public engine::Component, public IUiMain {
   engine::Ref<Dovra::HyperCasual::SystemService> systemService;
   SkinMasterTable skinMasterTable;
   engine::Ref<UIViewRoot> uiViewRoot;
+  engine::Ref<RetryButtton> retryButton;
+  engine::Ref<Guide> guide;
+  engine::Ref<Timer> timer;
+  engine::Ref<LevelCounter> levelCounter;
+  engine::Ref<TapToStart> tapToStart;
+  engine::Ref<LevelFailText> levelFailText;
+  // The call-to-action button: bound to JumpToStoreLuna and hidden at start-up.
+  engine::Ref<engine::ui::Button> ctaButton;
   using CheckPoint = LevelProgressGauge::CheckPoint;
   std::vector<CheckPoint> levelProgressCheckPoints;
   engine::Ref<engine::Light> directionalLight;
@@ -93,6 +109,13 @@ class Main : public engine::Component, public IUiMain {
     v("pointerReceiver", pointerReceiver);
     v("levelProgressCheckPoints", levelProgressCheckPoints);
     v("uiViewRoot", uiViewRoot);
+    v("retryButton", retryButton);
+    v("guide", guide);
+    v("timer", timer);
+    v("levelCounter", levelCounter);
+    v("tapToStart", tapToStart);
+    v("levelFailText", levelFailText);
+    v("ctaButton", ctaButton);
     v("directionalLight", directionalLight);
     v("mainCamera", mainCamera);
     v("physicsCameraController", physicsCameraController);
@@ -240,6 +263,7 @@ class Main : public engine::Component, public IUiMain {
   engine::Routine CoFailed(float progress, int32_t coinsCount, bool skipAds);
   bool LevelActive() const;
   void RecordResult();
+  void UpdateWidgets(float deltaTime);
   void LoadTables();
   void SkinRandomChoose();
 

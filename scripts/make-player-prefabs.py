@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the jetpack player templates (assets/PlayerPrefabs/*.prefab.json) and their ghost
-templates (assets/GhostPlayerPrefabs/<skin>.prefab.json and <skin>_Best.prefab.json) from the
-compact body description below, so that masses, colliders, joints, references and the look stay
-consistent between the skins and their ghosts.
+"""Writes the jetpack player templates (assets/PlayerPrefabs/<skin>.prefab.json), one per skin of
+SKINS below, and their ghost templates (assets/GhostPlayerPrefabs/<skin>.prefab.json and
+<skin>_Best.prefab.json) from the compact body description below, so that masses, colliders,
+joints, references and the look stay consistent between the skins and their ghosts.
 
 Run from the repository root: scripts/make-player-prefabs.py
 The man faces +z; every part starts with identity rotation; a part's origin is its joint pivot.
@@ -12,6 +12,12 @@ shield's pieces can be kept from colliding with the man they burst away from.
 A ghost is the same body with nothing but its look: no colliders, bodies or joints (it must never
 touch the course), every surface translucent and casting no shadow, tinted near white for a failed
 run and gold for the best one.
+
+A skin is the same ragdoll with its own colours, its own pack and flame, and its own extras: the
+shield bubble, a cape, feathered or bat wings (looks only: no collider, so the flight is the
+jetpack's), a halo, horns, a big head. Besides the hero, only three skins change how the man
+flies: the low-power pack pushes less, the shield absorbs blows, and the big head (its behaviour is
+in the flight control: the head never breaks off) has a head collider to match its size.
 """
 import json
 import os
@@ -73,7 +79,7 @@ PARTS = [
     ("RightLeg", "RightThigh", (0, -0.42, 0), "capsule", (0.06, 0.40, 1), (0, -0.2, 0), 4.0, "Pants"),
     ("RightFoot", "RightLeg", (0, -0.42, 0), "box", (0.10, 0.06, 0.24), (0, -0.03, 0.05), 1.0, "Shoe"),
 ]
-DEFAULT_COLOURS = {"Skin": SKIN, "Suit": SUIT, "Pants": PANTS, "Shoe": SHOE}
+DEFAULT_COLOURS = {"Skin": SKIN, "Suit": SUIT, "Pants": PANTS, "Shoe": SHOE, "Pack": PACK, "Nozzle": NOZZLE}
 
 # Joint on the part, to its parent. cone: (twist axis, swing axis, low twist, high twist, swing1, swing2)
 # hinge: (axis, min, max). Positive rotation about +x swings a hanging limb's end backwards.
@@ -133,6 +139,14 @@ class Look:
         return {"type": "MeshRenderer", "fields": fields}
 
 
+def piece(look, name, mesh, colour, position=(0, 0, 0), scale=(1, 1, 1), euler=None, gloss=0.25):
+    """A part of the look only: a mesh at a pose, no collider."""
+    o = {"name": name, "position": v3(*position), "scale": v3(*scale), "components": [look.renderer(mesh, colour, gloss)]}
+    if euler:
+        o["euler"] = v3(*euler)
+    return o
+
+
 def paths():
     by = {p[0]: p for p in PARTS}
     out = {}
@@ -187,10 +201,11 @@ def chest_centre_of_mass_z():
     return (chest[5][2] * vc + PACK_AT[2] * vp) / (vc + vp)
 
 
-def burner(look, name, x, flame):
+def burner(look, name, x, flame, size=1.0):
     colour, gradient = flame
     alpha = 0.9 if look.ghost_tint is None else 0.45
-    cone = {"name": "Flame", "position": v3(0, 0, 0.09), "euler": v3(-90, 0, 0), "scale": v3(0.07, 0.18, 0.07),
+    cone = {"name": "Flame", "position": v3(0, 0, 0.09 * size), "euler": v3(-90, 0, 0),
+            "scale": v3(0.07 * size, 0.18 * size, 0.07 * size),
             "components": [{"type": "MeshRenderer", "fields": {
                 "mesh": "builtin:Cone", "castShadows": False,
                 "material": {"shader": "Additive", "color": col(colour, alpha)}}}]}
@@ -198,15 +213,38 @@ def burner(look, name, x, flame):
             for t, c in zip((0, 0.4, 1), gradient)]
     return {"name": name, "position": v3(x, -PACK_SIZE[1] / 2 - 0.04, 0), "euler": v3(90, 0, 0),
             "components": [{"type": "ParticleSystem", "fields": {
-                "playOnAwake": False, "looping": True, "emissionRate": 70, "startLifetime": 0.22,
-                "startSize": 0.11, "endSizeFactor": 0.2, "startSpeed": 3.5, "coneAngle": 7, "shapeRadius": 0.02,
-                "simulationSpace": 1, "maxParticles": 64, "colorOverLifetime": keys}}],
+                "playOnAwake": False, "looping": True, "emissionRate": 70, "startLifetime": 0.22 * size,
+                "startSize": 0.11 * size, "endSizeFactor": 0.2, "startSpeed": 3.5 * size, "coneAngle": 7,
+                "shapeRadius": 0.02, "simulationSpace": 1, "maxParticles": 64, "colorOverLifetime": keys}}],
             "children": [cone]}
+
+
+def feathered_wing(side, colour):
+    """Three long rounded feathers fanned out from the shoulder blade, the top one raised."""
+    s = 1 if side == "R" else -1
+    feathers = [((0.34, 0.16, -0.05), (0.62, 0.17, 0.045), 28), ((0.31, 0.03, -0.06), (0.56, 0.14, 0.04), 10),
+                ((0.26, -0.09, -0.07), (0.42, 0.12, 0.035), -8)]
+    return [(f"Wing{side}{i}", "builtin:Sphere", colour, (s * x, y, z), size, (0, 0, s * tilt), 0.4)
+            for i, ((x, y, z), size, tilt) in enumerate(feathers, start=1)]
+
+
+def bat_wing(side, membrane, bone):
+    """A bone along the top edge and a membrane of three lobes hanging from it, pointed tips."""
+    s = 1 if side == "R" else -1
+    parts = [(f"WingBone{side}", "builtin:Capsule", bone, (s * 0.32, 0.17, -0.05), (0.035, 0.3, 0.035),
+              (0, 0, s * -62), 0.5),
+             (f"WingTip{side}", "builtin:Cone", bone, (s * 0.6, 0.32, -0.05), (0.05, 0.12, 0.05), (0, 0, s * -62), 0.5)]
+    lobes = [((0.24, 0.06, -0.06), (0.26, 0.28, 0.03), 0), ((0.40, 0.08, -0.06), (0.24, 0.34, 0.03), 8),
+             ((0.54, 0.14, -0.06), (0.18, 0.30, 0.03), 18)]
+    parts += [(f"Wing{side}{i}", "builtin:Sphere", membrane, (s * x, y, z), size, (0, 0, s * tilt), 0.3)
+              for i, ((x, y, z), size, tilt) in enumerate(lobes, start=1)]
+    return parts
 
 
 def jetpack(look, skin, physical):
     # The thrust points sit level with the chest's centre of mass, two behind it and two in front,
-    # so equal jets neither pitch nor roll the man; their difference rolls him.
+    # so equal jets neither pitch nor roll the man; their difference rolls him. They are the same
+    # for every skin: the skins differ in how hard the jets push, not where.
     com_z = chest_centre_of_mass_z() - PACK_AT[2]
     y = 0.2 - PACK_AT[1]
     children = []
@@ -219,14 +257,14 @@ def jetpack(look, skin, physical):
         children.append({"name": "Cape", "position": v3(0, -0.24, 0.04), "euler": v3(-8, 0, 0),
                          "scale": v3(0.42, 0.80, 0.025), "components": [look.renderer("builtin:Box", CAPE, 0.1)]})
     else:
-        children.append({"name": "Tank", "scale": v3(*PACK_SIZE), "components": [
-            look.renderer("builtin:Box", PACK, 0.6)]})
+        tank = skin.get("tank", PACK_SIZE)
+        children.append(piece(look, "Tank", "builtin:Box", "Pack", (0, (PACK_SIZE[1] - tank[1]) / 2, 0), tank, gloss=0.6))
+    children += [piece(look, *p) for p in skin.get("pack", []) + skin.get("wings", [])]
     for side, x in (("L", -0.07), ("R", 0.07)):
         if not skin.get("cape"):
-            children.append({"name": "Nozzle" + side, "position": v3(x, -PACK_SIZE[1] / 2 - 0.02, 0),
-                             "scale": v3(0.08, 0.03, 0.08),
-                             "components": [look.renderer("builtin:Cylinder", NOZZLE, 0.7)]})
-        children.append(burner(look, "Burner" + side, x, skin.get("flame", FLAME)))
+            children.append(piece(look, "Nozzle" + side, "builtin:Cylinder", "Nozzle", (x, -PACK_SIZE[1] / 2 - 0.02, 0),
+                                  (0.08, 0.03, 0.08), gloss=0.7))
+        children.append(burner(look, "Burner" + side, x, skin.get("flame", FLAME), skin.get("flameSize", 1.0)))
     comps = [{"type": "BoxCollider", "fields": {"size": v3(*PACK_SIZE)}}] if physical else []
     obj = {"name": "Jetpack", "position": v3(*PACK_AT), "components": comps, "children": children}
     if physical:
@@ -236,6 +274,10 @@ def jetpack(look, skin, physical):
 
 def part_object(look, skin, p, physical):
     name, parent, pivot, shape, dims, centre, mass, colour = p
+    if name == "Head" and "headRadius" in skin:
+        # A bigger ball on the same neck: its centre rises by what the radius grew.
+        r = skin["headRadius"]
+        dims, centre = (r,), (centre[0], centre[1] + r - dims[0], centre[2])
     comps = []
     if physical:
         comps = [collider(shape, dims, centre),
@@ -248,6 +290,7 @@ def part_object(look, skin, p, physical):
            "children": [visual(look, shape, dims, centre, colour)]}
     if physical:
         obj["layer"] = "Player"
+    obj["children"] += [piece(look, *p) for p in skin.get("body", {}).get(name, [])]
     if name == "Chest":
         obj["children"].append(jetpack(look, skin, physical))
         if skin.get("cape"):
@@ -258,11 +301,15 @@ def part_object(look, skin, p, physical):
             # A ghost's shield rides on its chest: nothing moves it there as the man's control does.
             obj["children"].append(shield_object(look, v3(0, 0, 0)))
     if name == "Head":
-        obj["children"] += [
-            {"name": "EyeL", "position": v3(-0.04, 0.15, 0.1), "scale": v3(0.025, 0.025, 0.025),
-             "components": [look.renderer("builtin:Sphere", EYE)]},
-            {"name": "EyeR", "position": v3(0.04, 0.15, 0.1), "scale": v3(0.025, 0.025, 0.025),
-             "components": [look.renderer("builtin:Sphere", EYE)]}]
+        # The eyes and the head's extras are placed in head radii from its centre, to fit any head.
+        r, cy = dims[0], centre[1]
+        k = r / 0.11  # the eyes sit as on the standard head of radius 0.11
+        for side, x in (("L", -0.04), ("R", 0.04)):
+            obj["children"].append(piece(look, "Eye" + side, "builtin:Sphere", EYE, (x * k, cy + 0.02 * k, 0.1 * k),
+                                         (0.025 * k, 0.025 * k, 0.025 * k)))
+        for (name_, mesh, colour_, at, scale, euler, gloss) in skin.get("head", []):
+            obj["children"].append(piece(look, name_, mesh, colour_, (at[0] * r, cy + at[1] * r, at[2] * r), scale,
+                                         euler, gloss))
     return obj
 
 
@@ -300,6 +347,7 @@ def player_template(name, skin):
                "burnerL": {"ref": jp + "/BurnerL"}, "burnerR": {"ref": jp + "/BurnerR"},
                "jetSeName": "jet_loop", "jetStartSeName": "jet_start"}
     control.update(TUNING)
+    control["jetPower"] = round(TUNING["jetPower"] * skin.get("power", 1.0), 2)
     children = [build_tree(look, skin, True)]
     if skin.get("shield"):
         control["barrier"] = {"ref": "Shield"}
@@ -322,11 +370,55 @@ def ghost_template(name, skin, best):
             "children": [build_tree(look, skin, False)]}
 
 
-# The skins that exist, by their ghost record's skin type.
+GOLD = (1.0, 0.80, 0.22)
+WHITE = (0.97, 0.97, 0.99)
+
+# The skins whose behaviour exists, by their ghost record's skin type (the skin id). "colours"
+# replace the defaults by name; "power" scales the jet power; "pack", "wings" and "body" are
+# pieces of the look (name, mesh, colour, position, scale, euler, gloss) on the pack or a part,
+# "head" pieces are placed in head radii.
 SKINS = {
     "Jetpack": {"type": 1},
-    "BarrierJetpack": {"type": 4, "shield": True},
+    "CrimsonJetpack": {
+        "type": 2,
+        "colours": {"Suit": (0.74, 0.09, 0.15), "Pants": (0.22, 0.07, 0.09), "Shoe": (0.10, 0.08, 0.08),
+                    "Pack": (0.55, 0.06, 0.10), "Nozzle": GOLD},
+        "flame": ((1.0, 0.25, 0.12), [(1.0, 0.85, 0.55, 1), (1.0, 0.2, 0.1, 0.85), (0.45, 0.05, 0.05, 0)]),
+        "pack": [("Stripe", "builtin:Box", GOLD, (0, 0.06, -0.062), (0.27, 0.05, 0.01), None, 0.7)],
+        "body": {"Pelvis": [("Belt", "builtin:Box", GOLD, (0, 0.13, 0), (0.32, 0.05, 0.22), None, 0.7)],
+                 "Chest": [("Emblem", "builtin:Sphere", GOLD, (0, 0.27, 0.1), (0.1, 0.1, 0.025), None, 0.7)]}},
+    # A small, worn pack: it pushes a twentieth less, so every climb takes longer (the full pack
+    # only just carries the man at the flight lean, so much less would leave levels unflyable).
+    "LowPowerJetpack": {
+        "type": 3, "power": 0.95, "flameSize": 0.7, "tank": (0.22, 0.24, 0.10),
+        "colours": {"Suit": (0.48, 0.56, 0.30), "Pants": (0.40, 0.35, 0.24), "Shoe": (0.30, 0.22, 0.15),
+                    "Pack": (0.42, 0.44, 0.36), "Nozzle": (0.45, 0.30, 0.20)},
+        "flame": ((1.0, 0.75, 0.35), [(1.0, 0.9, 0.7, 0.8), (0.9, 0.6, 0.3, 0.5), (0.4, 0.35, 0.3, 0)]),
+        "pack": [("Gauge", "builtin:Cylinder", (0.9, 0.25, 0.15), (0.06, 0.16, -0.052), (0.05, 0.005, 0.05),
+                  (90, 0, 0), 0.8)],
+        "body": {"Chest": [("Strap" + side, "builtin:Box", (0.36, 0.24, 0.14), (x, 0.2, 0.102), (0.045, 0.4, 0.012),
+                            None, 0.25) for side, x in (("L", -0.08), ("R", 0.08))]}},
+    "BarrierJetpack": {"type": 4, "shield": True,
+                       "colours": {"Suit": (0.10, 0.62, 0.64), "Pants": (0.12, 0.24, 0.36), "Pack": (0.80, 0.92, 0.96)}},
     "SuperMan": {"type": 5, "colours": HERO, "cape": True, "flame": GLOW},
+    "AngelWing": {
+        "type": 7, "tank": (0.18, 0.22, 0.08),
+        "colours": {"Suit": WHITE, "Pants": (0.92, 0.88, 0.74), "Shoe": GOLD, "Pack": GOLD, "Nozzle": GOLD},
+        "flame": ((1.0, 0.9, 0.55), [(1.0, 1.0, 0.9, 1), (1.0, 0.85, 0.45, 0.7), (1.0, 0.7, 0.3, 0)]),
+        "wings": feathered_wing("L", WHITE) + feathered_wing("R", WHITE),
+        "head": [("Halo", "builtin:Torus", GOLD, (0, 1.75, -0.2), (0.22, 0.26, 0.22), (-15, 0, 0), 0.8)]},
+    "DevilWing": {
+        "type": 8, "tank": (0.18, 0.22, 0.08),
+        "colours": {"Suit": (0.17, 0.12, 0.20), "Pants": (0.42, 0.06, 0.10), "Shoe": (0.10, 0.08, 0.10),
+                    "Pack": (0.25, 0.20, 0.28), "Nozzle": (0.55, 0.08, 0.10)},
+        "flame": ((0.75, 0.25, 1.0), [(1.0, 0.7, 1.0, 1), (0.7, 0.2, 0.9, 0.8), (0.3, 0.05, 0.4, 0)]),
+        "wings": bat_wing("L", (0.50, 0.07, 0.12), (0.16, 0.10, 0.16)) +
+                 bat_wing("R", (0.50, 0.07, 0.12), (0.16, 0.10, 0.16)),
+        "head": [("HornL", "builtin:Cone", (0.80, 0.10, 0.10), (-0.55, 0.85, 0.1), (0.07, 0.16, 0.07), (0, 0, 25), 0.5),
+                 ("HornR", "builtin:Cone", (0.80, 0.10, 0.10), (0.55, 0.85, 0.1), (0.07, 0.16, 0.07), (0, 0, -25), 0.5)]},
+    # The head never breaks off (the flight control knows the skin); this one looks the part.
+    "BigHead": {"type": 9, "headRadius": 0.2,
+                "colours": {"Suit": (0.98, 0.62, 0.12), "Pants": (0.30, 0.22, 0.45), "Pack": (0.30, 0.22, 0.45)}},
 }
 
 

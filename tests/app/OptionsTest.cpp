@@ -114,6 +114,20 @@ TEST(Options, InterfaceTestingOptions) {
   }
 }
 
+TEST(Options, SkinAndThumbnailOptions) {
+  auto p = Parse({"--skin", "9", "--render-thumbnails", "out/pictures"});
+  ASSERT_FALSE(p.status) << p.output;
+  EXPECT_EQ(p.options.skin, 9);
+  EXPECT_EQ(p.options.renderThumbnails, "out/pictures");
+  EXPECT_FALSE(Parse({}).options.skin);
+  for (const char* bad : {"0", "-2", "hero"}) {
+    auto b = Parse({"--skin", bad});
+    ASSERT_TRUE(b.status) << bad;
+    EXPECT_EQ(*b.status, 2);
+    EXPECT_NE(b.output.find("--skin"), std::string::npos) << b.output;
+  }
+}
+
 TEST(Options, TheDesktopAdvertisementsFillUnlessToldOtherwise) {
   EXPECT_EQ(Parse({}).options.ads, "fill");
   for (const char* behaviour : {"fill", "nofill", "hang"}) EXPECT_EQ(Parse({"--ads", behaviour}).options.ads, behaviour);

@@ -1,13 +1,17 @@
 # One end-to-end flight: runs the game with the autopilot on one level and checks from the run's
 # report that the level was cleared on the first attempt within the time limit.
 #   cmake -DGAME=<jetflight> -DLEVEL=<index> -DNAME=<Level1> -DLIMIT=<seconds> -DWORK=<dir>
-#         [-DHZ=60] [-DLONG=ON] [-DLOOK=ON] -P FlyLevel.cmake
+#         [-DHZ=60] [-DLONG=ON] [-DLOOK=ON] [-DSKIN=<id>] -P FlyLevel.cmake
 # HZ is the frame rate (50 by default, one frame per physics step; 60 puts a frame without a step
 # in every six). LONG flies the long-level sequence. LOOK flies offscreen with a window and checks
 # what the player saw (--frame-stats): in flight the horizon is on screen and the top third shows
 # open sky, and no frame of the level is one flat colour over most of the screen (the camera
-# inside a solid).
+# inside a solid). SKIN flies that skin (--skin).
 # The seed and the coin layout are fixed so the flight is the same on every run.
+set(skin_args)
+if(SKIN)
+  set(skin_args --skin ${SKIN})
+endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 if(NOT HZ)
@@ -31,7 +35,7 @@ else()
 endif()
 execute_process(
   COMMAND "${GAME}" ${extra} --fixed-dt ${dt} --seed 1 --ab Coin=4 --autopilot --level ${LEVEL}
-          --quit-after-levels 1 --frames ${frames} --log-level warning --data-dir "${WORK}/data" --report "${WORK}/report.json"
+          --quit-after-levels 1 --frames ${frames} ${skin_args} --log-level warning --data-dir "${WORK}/data" --report "${WORK}/report.json"
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${NAME}: the game exited with ${status}\n${output}")
