@@ -538,16 +538,18 @@ def obstacle_levels():
         o.missile("MissileL", (-40, 16, 70), (1, 0, -0.5), speed=8, turn=1.1),
         o.missile("MissileR", (60, 16, 100), (-1, 0, 0), speed=8, turn=1.1)])
 
-    # A black hole beside a bend that bends the path, then magnets that pull from each side.
-    pts = bend((0, 12, 0), [(40, 0, 0), (45, -25, 0), (45, 25, 0), (45, 20, 0), (35, 0, -2)])
-    p = pts[2]
-    side = o.side_of(o.direction(pts, 2))
-    hazards = [o.black_hole("BlackHole", o.add(p, o.mul(side, 13)), 22, max_force=30, min_force=3)]
-    for k, (i, t, s) in enumerate([(2, 0.55, -1), (3, 0.2, 1), (3, 0.7, -1)]):
-        q = o.along(pts, i, t)
-        side = o.side_of(o.direction(pts, i + 1))
-        hazards.append(o.magnet(f"Magnet{k}", o.add((q[0], q[1] + 1, q[2]), o.mul(side, 10 * s)), 12,
-                                max_force=14, min_force=4))
+    # Magnets on a straight stretch that pull from each side in turn, then a black hole beside a
+    # bend; two legs after it to settle before the goal.
+    pts = bend((0, 12, 0), [(40, 0, 0), (45, 0, 0), (45, -25, 0), (45, 25, 0), (40, 0, -2)])
+    hazards = []
+    for k, (t, s) in enumerate([(0.25, -1), (0.6, 1), (0.95, -1)]):
+        q = o.along(pts, 1, t)
+        side = o.side_of(o.direction(pts, 2))
+        hazards.append(o.magnet(f"Magnet{k}", o.add((q[0], q[1] + 1, q[2]), o.mul(side, 13 * s)), 15,
+                                max_force=10, min_force=3))
+    p = o.along(pts, 2, 0.6)
+    side = o.side_of(o.direction(pts, 3))
+    hazards.append(o.black_hole("BlackHole", o.add(p, o.mul(side, 13)), 22, max_force=30, min_force=3))
     levels["Levels/Level13"] = dict(title="Black Hole", points=pts, seed=13, sky="SkyEvening", hazards=hazards)
 
     # Waterfalls that push the man down and sideways, and an updraft that lifts him over a wall.
@@ -559,10 +561,11 @@ def obstacle_levels():
         o.waterfall("FallB", o.along(pts, 3, 0.55), d, 16, 28, force=25, angle=0)])
 
     # Spider webs that catch the man and hold him, then let him drop.
-    pts = bend((0, 14, 0), [(40, 0, 0), (45, 15, 2), (45, -15, 0), (40, 0, 0), (35, 0, -2)])
+    # The second web leaves two legs to climb back and settle before the goal.
+    pts = bend((0, 14, 0), [(40, 0, 0), (45, 15, 2), (45, -15, 0), (40, 0, 0), (40, 0, -2)])
     levels["Levels/Level15"] = dict(title="Spider Webs", points=pts, seed=15, sky="SkyEvening", hazards=[
         o.spider_web("WebA", o.along(pts, 1, 0.5), o.direction(pts, 2), 5),
-        o.spider_web("WebB", o.along(pts, 3, 0.4), o.direction(pts, 4), 5)])
+        o.spider_web("WebB", o.along(pts, 2, 0.6), o.direction(pts, 3), 5)])
     return levels
 
 
