@@ -10,7 +10,6 @@
 #include "player/JetpackMath.h"
 #include "player/Player.h"
 #include "services/AbTests.h"
-#include "sound/SoundManager.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -159,7 +158,7 @@ void ManControlJetpack::ManualUpdate(float deltaTime, Dovra::PointerState& point
   if (ControlStarted)
     for (auto& fx : flyingEffects)
       if (fx && !fx->IsPlaying()) fx->Play();
-  if (Tests().SoundVersion() >= 1) UpdateSound();
+  if (Tests().SoundVersion() >= 1) UpdateJetSound(jetL > 0 || jetR > 0, jetSeName, jetStartSeName, jetSeChannel);
   if (Tests().GhostVersion() >= 1) RecordGhost(deltaTime);
 }
 
@@ -189,19 +188,6 @@ void ManControlJetpack::UpdateBurners(float sizeL, float sizeR) {
   drive(burnerR.Get(), prevBurnerSizeR, sizeR);
   prevBurnerSizeL = sizeL;
   prevBurnerSizeR = sizeR;
-}
-
-void ManControlJetpack::UpdateSound() {
-  Dovra::SoundManager* sound = main ? main->SoundManager() : nullptr;
-  if (!sound) return;
-  const bool firing = jetL > 0 || jetR > 0;
-  if (firing && !jetSeChannel) {
-    if (!jetSeName.empty()) jetSeChannel = sound->PlaySe(jetSeName, 0, true, false, 1, 0, false);
-    if (!jetStartSeName.empty()) sound->PlaySe(jetStartSeName, 0, false, true, 1, 0, false);
-  } else if (!firing && jetSeChannel) {
-    sound->StopSe(*jetSeChannel, 0.1f);
-    jetSeChannel.reset();
-  }
 }
 
 void ManControlJetpack::RecordGhost(float deltaTime) {
@@ -298,14 +284,10 @@ void ManControlJetpack::StartSpeedBoost(float duration, float power) {
 }
 
 void ManControlJetpack::OnCollisionGate(Gate* gate) {
-  const CourseHooks& hooks = Hooks();
-  if (!gate || !hooks.passGate) return;
-  std::optional<CourseHooks::GatePass> pass = hooks.passGate(*gate);
-  if (!pass || pass->type != CourseHooks::ForwardBoostGate || pass->parameters.size() < 2) return;
-  StartSpeedBoost(pass->parameters[0], pass->parameters[1]);
-  if (Tests().SoundVersion() >= 1 && !jetStartSeName.empty())
-    if (Dovra::SoundManager* sound = main ? main->SoundManager() : nullptr)
-      sound->PlaySe(jetStartSeName, 0, false, true, 1, 0, false);
+  const auto boost = TakeBoostGate(gate);
+  if (!boost) return;
+  StartSpeedBoost(boost->first, boost->second);
+  PlayStartSound(jetStartSeName);
 }
 
 void ManControlJetpack::SpeedBoost(float deltaTime) {

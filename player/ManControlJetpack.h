@@ -148,7 +148,6 @@ class ManControlJetpack : public ManControl {
  private:
   void ReadDragInput(Dovra::PointerState& pointerState);
   void UpdateBurners(float sizeL, float sizeR);
-  void UpdateSound();
   void RecordGhost(float deltaTime);
   void Control3(float deltaTime, float defaultPitchAngle, float pitchAngleSensitivity);
   // What sets schemes 5 to 10 apart.

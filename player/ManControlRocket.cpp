@@ -8,7 +8,6 @@
 #include "player/JetpackMath.h"
 #include "player/Player.h"
 #include "services/AbTests.h"
-#include "sound/SoundManager.h"
 
 #include <algorithm>
 
@@ -58,7 +57,7 @@ void ManControlRocket::ManualUpdate(float, Dovra::PointerState& pointerState) {
   if (speedBoostCountdown > 0) size = speedBoostInitialCountdown > 0 ? speedBoostInitialCountdown * 30 + 2 : 2;
   else size = NextBurnerSize(prevBurnerSize, pointerDown);
   UpdateBurner(size);
-  if (Tests().SoundVersion() >= 1) UpdateSound();
+  if (Tests().SoundVersion() >= 1) UpdateJetSound(pointerDown, jetSeName, jetStartSeName, jetSeChannel);
   prevBurnerSize = size;
 }
 
@@ -81,18 +80,6 @@ void ManControlRocket::UpdateBurner(float size) {
   if (prevBurnerSize <= 0 && size > 0) b->Play();
   else if (prevBurnerSize > 0 && size <= 0) b->Stop();
   b->transform()->SetLocalScale(Vector3(size));
-}
-
-void ManControlRocket::UpdateSound() {
-  Dovra::SoundManager* sound = main ? main->SoundManager() : nullptr;
-  if (!sound) return;
-  if (pointerDown && !jetSeChannel) {
-    if (!jetSeName.empty()) jetSeChannel = sound->PlaySe(jetSeName, 0, true, false, 1, 0, false);
-    if (!jetStartSeName.empty()) sound->PlaySe(jetStartSeName, 0, false, true, 1, 0, false);
-  } else if (!pointerDown && jetSeChannel) {
-    sound->StopSe(*jetSeChannel, 0.1f);
-    jetSeChannel.reset();
-  }
 }
 
 void ManControlRocket::ManualFixedUpdate(float deltaTime, Dovra::PointerState&) {
@@ -133,14 +120,10 @@ void ManControlRocket::SpeedBoost(float deltaTime) {
 }
 
 void ManControlRocket::OnCollisionGate(Gate* gate) {
-  const CourseHooks& hooks = Hooks();
-  if (!gate || !hooks.passGate) return;
-  std::optional<CourseHooks::GatePass> pass = hooks.passGate(*gate);
-  if (!pass || pass->type != CourseHooks::ForwardBoostGate || pass->parameters.size() < 2) return;
-  speedBoostCountdown = std::max(speedBoostCountdown, 0.0f) + pass->parameters[0];
-  speedBoostPower = pass->parameters[1];
+  const auto boost = TakeBoostGate(gate);
+  if (!boost) return;
+  speedBoostCountdown = std::max(speedBoostCountdown, 0.0f) + boost->first;
+  speedBoostPower = boost->second;
   speedBoostInitialCountdown = 0.1f;
-  if (Tests().SoundVersion() >= 1 && !jetStartSeName.empty())
-    if (Dovra::SoundManager* sound = main ? main->SoundManager() : nullptr)
-      sound->PlaySe(jetStartSeName, 0, false, true, 1, 0, false);
+  PlayStartSound(jetStartSeName);
 }

@@ -79,7 +79,6 @@ class ManControlRocket : public ManControl {
  private:
   void ReadPointers(Dovra::PointerState& pointerState);
   void UpdateBurner(float size);
-  void UpdateSound();
   void Control(float deltaTime, float defaultPitchAngle);
   void SpeedBoost(float deltaTime);
   bool LevelFailed() const { return level && level->Failed(); }
