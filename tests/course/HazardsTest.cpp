@@ -213,8 +213,7 @@ TEST_F(MissileTest, OnlyTouchingTheManSetsItOff) {
   scene.Destroy(crate->gameObject());
   Body(missile->transform()->Position() + missile->transform()->Forward() * 1.2f);
   RunFrames(30);
-  EXPECT_TRUE(missile->Exploded() || !missileRef);
-  EXPECT_FALSE(missileRef) << "the missile is gone";
+  EXPECT_FALSE(missileRef) << "it exploded and is gone";
   engine::GameObject* boom = scene.Find("Boom");
   ASSERT_TRUE(boom);
   EXPECT_EQ(boom->transform()->Parent(), levelRoot->transform()) << "its explosion shows under the level";
