@@ -206,7 +206,7 @@ TEST_F(LevelLoopTest, ClearFailAndReloadDecideIndexCoinsAndInterstitial) {
 TEST_F(LevelLoopTest, EveryShippedLevelLoadsWithAGoalACourseAndCoins) {
   StartGame({{"Coin", "6"}}, 0);
   std::vector<std::string> seen;
-  for (int i = 0; i < 8; ++i) {
+  for (size_t i = 0; i < main->levelNames.size(); ++i) {
     main->GetLevel()->ForceClear();
     RunFrames(200);
     Level* level = main->GetLevel();
