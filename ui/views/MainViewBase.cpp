@@ -106,6 +106,11 @@ void MainViewBase::ServeClicks() {
 
 void MainViewBase::WriteCoinCount(int32_t shown) { SetText(coinCountText, fmt::format("{0}", shown)); }
 
+void MainViewBase::ShowCoinCount(int32_t coins) {
+  coinCount = coins;
+  if (enableCoin) WriteCoinCount(coinCount);
+}
+
 void MainViewBase::IncrementCoinCounter(int32_t additive) {
   coinCount += additive;
   WriteCoinCount(coinCount);
