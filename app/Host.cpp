@@ -114,9 +114,11 @@ bool Host::Setup() {
     ScreenInfo screen = Application::Screen();
     screen.width = options_.width;
     screen.height = options_.height;
+    if (options_.screenDpi > 0) screen.dpi = options_.screenDpi;
     Application::SetScreen(screen);
     if (!options_.screenshot.empty() || !options_.screenshotsAt.empty())
       Log::Warning("--screenshot and --screenshot-at need a window; nothing is written in a headless run");
+    if (options_.slowGpu > 1) Log::Warning("--slow-gpu needs a window; a headless run draws nothing to slow down");
   }
   Log::Info("jetflight {}{}: data in {}", Application::Version(), options_.headless ? " (headless)" : "", dataPath);
   sdk::DesktopAdSdk::Options ads;
@@ -164,10 +166,12 @@ int Host::Run() {
     float measured = std::chrono::duration<float>(now - last).count();
     last = now;
     loop_.RunFrame(measured);
+    frameTimes_.Add(std::chrono::duration<double, std::milli>(clock::now() - now).count());
     if (++frames == 1 && !window_)
       engine::Log::Info("jetflight: first frame done {:.3f} s after process start", SecondsSinceProcessStart());
     frames_ = frames;
     if (options_.frames > 0 && frames >= options_.frames) break;
+    if (options_.seconds > 0 && engine::Time::TimeSinceStart() >= options_.seconds) break;
     if (options_.quitAfterLevels > 0 || !window_) {
       Main* main = scene_.FindObjectOfType<Main>(true);
       if (main && options_.quitAfterLevels > 0 && main->CompletedLevelRuns() >= options_.quitAfterLevels) break;
@@ -194,6 +198,7 @@ bool Host::WriteReport() {
   report.gameSeconds = engine::Time::TimeSinceStart();
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
   if (Main* main = scene_.FindObjectOfType<Main>(true)) report.levels = main->LevelResults();
+  report.frameTimes = &frameTimes_;
   if (engine::FileSystem::WriteTextAtomic(options_.reportFile, report.ToJson())) return true;
   engine::Log::Error("jetflight: cannot write the run report to {} (the reason is above)", options_.reportFile);
   return false;

@@ -2,6 +2,7 @@
 // Hosts the game: sets up the engine from the command line, runs the frame loop until asked to
 // stop, and shuts down in an order that loses no saved data.
 
+#include "app/FrameTimes.h"
 #include "app/Options.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataFolderLock.h"
@@ -52,6 +53,7 @@ class Host {
   engine::ui::EngineInputSource uiInput_;
   engine::Scene scene_;
   int64_t frames_ = 0;
+  FrameTimes frameTimes_;
   std::unique_ptr<Autopilot> autopilot_;
   std::unique_ptr<TapScript> tapScript_;
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();

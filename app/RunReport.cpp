@@ -7,6 +7,15 @@ std::string RunReport::ToJson() const {
   j["frames"] = frames;
   j["gameSeconds"] = gameSeconds;
   j["wallSeconds"] = wallSeconds;
+  if (frameTimes) {
+    nlohmann::ordered_json t;
+    t["frames"] = frameTimes->Count();
+    t["mean"] = frameTimes->MeanMs();
+    t["median"] = frameTimes->PercentileMs(0.5);
+    t["p90"] = frameTimes->PercentileMs(0.9);
+    t["max"] = frameTimes->MaxMs();
+    j["frameMs"] = std::move(t);
+  }
   j["levels"] = nlohmann::ordered_json::array();
   for (const auto& l : levels) {
     nlohmann::ordered_json e;

@@ -2,6 +2,7 @@
 // The summary of one run of the game that --report writes at exit: how many frames ran, the game
 // and wall seconds they took, and each level played with its outcome.
 
+#include "app/FrameTimes.h"
 #include "game/Main.h"
 
 #include <cstdint>
@@ -13,8 +14,10 @@ struct RunReport {
   double gameSeconds = 0;
   double wallSeconds = 0;
   std::vector<Main::LevelResult> levels;
+  const FrameTimes* frameTimes = nullptr;
 
   // {"frames":..,"gameSeconds":..,"wallSeconds":..,
+  //  "frameMs":{"frames","mean","median","p90","max"} (the work of each frame after the first 30),
   //  "levels":[{"name","sequence","result","time","coins","progress","skin"}]}
   // with sequence "normal" or "long", result "cleared", "failed" or "left" (a retry or a move),
   // progress the share of the course reached at the end (1 when cleared) and skin the skin id flown.
