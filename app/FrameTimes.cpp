@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-void FrameTimes::Add(double ms) {
-  if (++seen_ <= kSkippedFrames || !(ms >= 0)) return;
+void FrameTimes::Add(double ms, double cpuSeconds) {
+  if (++seen_ <= kSkippedFrames) {
+    firstCpu_ = cpuSeconds;  // the counted frames' processor time starts after the last skipped one
+    return;
+  }
+  lastCpu_ = cpuSeconds;
+  if (!(ms >= 0)) return;
   ++count_;
   sumMs_ += ms;
   maxMs_ = std::max(maxMs_, ms);

@@ -166,7 +166,7 @@ int Host::Run() {
     float measured = std::chrono::duration<float>(now - last).count();
     last = now;
     loop_.RunFrame(measured);
-    frameTimes_.Add(std::chrono::duration<double, std::milli>(clock::now() - now).count());
+    frameTimes_.Add(std::chrono::duration<double, std::milli>(clock::now() - now).count(), ProcessCpuSeconds());
     if (++frames == 1 && !window_)
       engine::Log::Info("jetflight: first frame done {:.3f} s after process start", SecondsSinceProcessStart());
     frames_ = frames;
@@ -199,6 +199,7 @@ bool Host::WriteReport() {
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
   if (Main* main = scene_.FindObjectOfType<Main>(true)) report.levels = main->LevelResults();
   report.frameTimes = &frameTimes_;
+  if (window_) report.render = &window_->Stats();
   if (engine::FileSystem::WriteTextAtomic(options_.reportFile, report.ToJson())) return true;
   engine::Log::Error("jetflight: cannot write the run report to {} (the reason is above)", options_.reportFile);
   return false;

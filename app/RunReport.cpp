@@ -14,7 +14,18 @@ std::string RunReport::ToJson() const {
     t["median"] = frameTimes->PercentileMs(0.5);
     t["p90"] = frameTimes->PercentileMs(0.9);
     t["max"] = frameTimes->MaxMs();
+    t["cpuPerFrame"] = frameTimes->CpuMsPerFrame();
     j["frameMs"] = std::move(t);
+  }
+  if (render) {
+    nlohmann::ordered_json r;
+    r["width"] = render->renderWidth;
+    r["height"] = render->renderHeight;
+    r["msaaSamples"] = render->msaaSamples;
+    r["shadowCascades"] = render->shadowCascades;
+    r["drawCalls"] = render->drawCalls;
+    r["triangles"] = render->triangles;
+    j["render"] = std::move(r);
   }
   j["levels"] = nlohmann::ordered_json::array();
   for (const auto& l : levels) {

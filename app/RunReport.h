@@ -3,6 +3,7 @@
 // and wall seconds they took, and each level played with its outcome.
 
 #include "app/FrameTimes.h"
+#include "engine/render/RenderStats.h"
 #include "game/Main.h"
 
 #include <cstdint>
@@ -15,9 +16,12 @@ struct RunReport {
   double wallSeconds = 0;
   std::vector<Main::LevelResult> levels;
   const FrameTimes* frameTimes = nullptr;
+  const engine::RenderStats* render = nullptr;  // the last frame drawn (windowed runs)
 
   // {"frames":..,"gameSeconds":..,"wallSeconds":..,
-  //  "frameMs":{"frames","mean","median","p90","max"} (the work of each frame after the first 30),
+  //  "frameMs":{"frames","mean","median","p90","max","cpuPerFrame"} (the work of each frame after the
+//  first 30; cpuPerFrame the processor time of all threads per frame),
+//  "render":{"width","height","msaaSamples","shadowCascades","drawCalls","triangles"} (last frame),
   //  "levels":[{"name","sequence","result","time","coins","progress","skin"}]}
   // with sequence "normal" or "long", result "cleared", "failed" or "left" (a retry or a move),
   // progress the share of the course reached at the end (1 when cleared) and skin the skin id flown.

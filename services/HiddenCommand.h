@@ -10,7 +10,8 @@
 // a press that is held, or dragged, is one tap.
 //
 // The password is the scene's setting (the command line may replace it for a run); an empty one
-// turns the gesture off: it is then nine blanks, which no tap can produce.
+// turns the gesture off: it is then nine blanks, which no tap can produce. The grid is the
+// screen's, whichever camera draws, so the kit's event-camera field is not kept.
 
 #include "engine/ui/BaseRaycaster.h"
 

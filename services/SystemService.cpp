@@ -39,6 +39,20 @@ std::string UtcNowText() {
                      tm.tm_min, tm.tm_sec);
 }
 
+// The component at the root of a copy of the template at `path` under `parent`, or null, logged
+// (and the copy, if any, destroyed).
+template <class T>
+T* InstantiateUnder(engine::Transform* parent, engine::Scene& scene, const std::string& path, const char* type) {
+  auto t = path.empty() ? nullptr : engine::Assets::TryLoad<engine::Template>(path);
+  engine::GameObject* go = t && parent ? t->Instantiate(scene, parent) : nullptr;
+  T* component = go ? go->GetComponent<T>() : nullptr;
+  if (!component) {
+    Log::Error("SystemService: \"{}\" cannot be made (no template, no canvas, or no {} on it)", path, type);
+    if (go) engine::Destroy(go);
+  }
+  return component;
+}
+
 std::string ParentOf(const std::string& path) {
   if (path.empty()) return {};
   return std::filesystem::path(path).lexically_normal().parent_path().string();
@@ -386,16 +400,9 @@ void SystemService::ResetSaveData() {
 
 void SystemService::ShowDebugMenu() {
   if (!debugMenu) {
-    auto t = debugMenuTemplate.empty() ? nullptr : engine::Assets::TryLoad<engine::Template>(debugMenuTemplate);
-    engine::Transform* parent = canvasTransform.Get();
-    engine::GameObject* go = t && parent ? t->Instantiate(*gameObject()->scene(), parent) : nullptr;
-    auto* menu = go ? go->GetComponent<Dovra::DebugMenuBase>() : nullptr;
-    if (!menu) {
-      Log::Error("SystemService: the debug menu \"{}\" cannot be made (no template, no canvas, or no DebugMenuBase on it)",
-                 debugMenuTemplate);
-      if (go) engine::Destroy(go);
-      return;
-    }
+    auto* menu = InstantiateUnder<Dovra::DebugMenuBase>(canvasTransform.Get(), *gameObject()->scene(), debugMenuTemplate,
+                                                        "DebugMenuBase");
+    if (!menu) return;
     debugMenu = menu;
     menu->ManualStart(this);
   }
@@ -408,17 +415,11 @@ void SystemService::SetEnableFpsView(bool enabled) {
     return;
   }
   if (!fpsView) {
-    auto t = engine::Assets::TryLoad<engine::Template>(kFpsViewTemplatePath);
-    engine::Transform* parent = canvasTransform.Get();
-    engine::GameObject* go = t && parent ? t->Instantiate(*gameObject()->scene(), parent) : nullptr;
-    auto* view = go ? go->GetComponent<Dovra::FpsView>() : nullptr;
-    if (!view) {
-      if (go) engine::Destroy(go);
-      Log::Error("{}: cannot be made (missing template, no canvas, or no FpsView on it)", kFpsViewTemplatePath);
-      return;
-    }
+    auto* view =
+        InstantiateUnder<Dovra::FpsView>(canvasTransform.Get(), *gameObject()->scene(), kFpsViewTemplatePath, "FpsView");
+    if (!view) return;
     // Behind the debug menu, which is drawn after it.
-    go->transform()->SetSiblingIndex(0);
+    view->transform()->SetSiblingIndex(0);
     fpsView = view;
   }
   fpsView->Show(this);
