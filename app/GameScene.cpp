@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiTypes.h"
 #include "game/Main.h"
+#include "ghost/GhostTypes.h"
 #include "input/InputTypes.h"
 #include "player/PlayerTypes.h"
 #include "services/AbTests.h"
@@ -35,6 +36,7 @@ void RegisterAllTypes() {
   RegisterCourseTypes(r);
   RegisterGameTypes(r);
   RegisterPlayerTypes(r);
+  RegisterGhostTypes(r);
 }
 
 engine::GameObject* BuildGameScene(engine::Scene& scene, const AppOptions& options) {
@@ -53,6 +55,7 @@ engine::GameObject* BuildGameScene(engine::Scene& scene, const AppOptions& optio
     }
     main->SetAbTestOverrides(std::move(overrides));
     main->SetStartInLongSequence(options.longSequence);
+    if (options.skin) main->SetForcedSkin(*options.skin);
   }
   if (auto* service = root->GetComponentInChildren<Dovra::HyperCasual::SystemService>(true);
       service && options.qualityRung)

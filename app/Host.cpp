@@ -1,8 +1,10 @@
 #include "app/Host.h"
 
+#include "app/FrameWatch.h"
 #include "app/GameScene.h"
 #include "app/ProcessClock.h"
 #include "app/RunReport.h"
+#include "app/SkinThumbnails.h"
 #include "app/TapScript.h"
 #include "app/WindowHost.h"
 #include "engine/assets/Assets.h"
@@ -85,7 +87,8 @@ bool Host::Setup() {
   FileSystem::RemoveStaleTemporaryFiles(dataPath);
   settings_ = Settings::Open(FileSystem::Join(dataPath, Settings::kFileName));
   Settings::SetCurrent(settings_.get());
-  if (options_.level) settings_->SetInt(Main::levelIndexKey, *options_.level);
+  if (options_.level)
+    settings_->SetInt(options_.longSequence ? Main::longLevelIndexKey : Main::levelIndexKey, *options_.level);
 
   std::string resources = FindResourceRoot();
   Application::SetDataPath(resources);
@@ -93,13 +96,24 @@ bool Host::Setup() {
   Template::RegisterLoader();
   AudioClip::RegisterLoaders();
   RegisterAllTypes();
-  if (!options_.headless) Audio::Open();
+  if (!options_.headless && options_.renderThumbnails.empty()) Audio::Open();  // a studio run is silent
   Scene::SetActive(&scene_);
   physics_ = std::make_unique<PhysicsWorld>();
   Physics::SetWorld(physics_.get());
+  // Interpolated bodies are shown between steps; the steps themselves see physics poses.
+  loop_.AddHook(FrameLoop::Stage::BeforeFixedSteps, [this] { physics_->RestorePhysicsPoses(); });
+  loop_.AddHook(FrameLoop::Stage::AfterFixedSteps, [this] { physics_->ShowInterpolatedPoses(loop_.StepFraction()); });
   ui::InstallUi(loop_);
   ui::PointerInputSource::SetCurrent(&uiInput_);
 
+  if (!options_.renderThumbnails.empty()) {
+    if (options_.headless) {
+      Log::Error("jetflight: --render-thumbnails draws with the renderer and needs a window (no --headless)");
+      return false;
+    }
+    // Square pictures at the size the skin lists show them on a 1080-wide phone.
+    options_.width = options_.height = kThumbnailSize;
+  }
   if (!options_.headless) {
     window_ = std::make_unique<WindowHost>(options_, loop_);
     if (!window_->Ok()) {
@@ -124,13 +138,27 @@ bool Host::Setup() {
   sdk::DesktopAdSdk::Options ads;
   ads.behaviour = *sdk::DesktopAdSdk::ParseBehaviour(options_.ads);  // checked by the options
   sdk::Sdks::SetAds(std::make_shared<sdk::DesktopAdSdk>(ads));
-  if (!BuildGameScene(scene_, options_)) return false;  // logged: there is nothing to play
+  if (!options_.renderThumbnails.empty()) return true;  // a studio, not the game
+  engine::GameObject* root = BuildGameScene(scene_, options_);
+  if (!root) return false;  // logged: there is nothing to play
+  // Found once: the game controller lives as long as the scene, and the loop asks it every frame.
+  main_ = root->GetComponentInChildren<Main>(true);
   // The stand-in's advertisements are drawn over everything; headless runs only keep their timing.
   if (window_) ui::AdScreenView::Create(scene_);
+  if (FrameWatch::Wanted(options_)) {
+    if (window_) {
+      frameWatch_ = std::make_unique<FrameWatch>(options_, scene_);
+      window_->SetFrameObserver([this](const std::vector<uint8_t>& rgba, int w, int h) { frameWatch_->OnFrame(rgba, w, h); });
+    } else {
+      Log::Warning("--screenshot-every and --frame-stats need a window; nothing is written in a headless run");
+    }
+  }
   if (options_.autopilot) {
     // Added after the window's (or headless) input hook, so its touches land in this frame's input.
     autopilot_ = std::make_unique<Autopilot>();
-    loop_.AddHook(FrameLoop::Stage::PollEvents, [this] { autopilot_->Step(scene_, Time::UnscaledDeltaTime()); });
+    loop_.AddHook(FrameLoop::Stage::PollEvents, [this] {
+      autopilot_->Step(scene_, Time::UnscaledDeltaTime(), static_cast<float>(loop_.FixedStepsLastFrame()) * Time::FixedDeltaTime());
+    });
   }
   if (!options_.taps.empty()) {
     tapScript_ = std::make_unique<TapScript>(options_.taps);
@@ -156,6 +184,11 @@ int Host::Run() {
     Shutdown();
     return 1;
   }
+  if (!options_.renderThumbnails.empty()) {
+    const int status = RenderSkinThumbnails(options_.renderThumbnails, scene_, *window_);
+    Shutdown();
+    return status;
+  }
   using clock = std::chrono::steady_clock;
   started_ = clock::now();
   auto last = clock::now();
@@ -166,14 +199,22 @@ int Host::Run() {
     float measured = std::chrono::duration<float>(now - last).count();
     last = now;
     loop_.RunFrame(measured);
-    frameTimes_.Add(std::chrono::duration<double, std::milli>(clock::now() - now).count(), ProcessCpuSeconds());
+    frameMs_.push_back(std::chrono::duration<float, std::milli>(clock::now() - now).count());
+    // A level change spans the frame whose level run ends and the two after it (the next load,
+    // then its first frame of play).
+    if (const int32_t runs = main_ ? main_->CompletedLevelRuns() : 0; runs != levelRunsSeen_) {
+      levelRunsSeen_ = runs;
+      levelChangeUntil_ = frames + 3;
+    }
+    if (frames < levelChangeUntil_ && frames > 0) levelChangeFrames_.push_back(frameMs_.size() - 1);
+    if (frames + 1 == kCpuSkippedFrames) cpuAtFirstCounted_ = ProcessCpuSeconds();
     if (++frames == 1 && !window_)
       engine::Log::Info("jetflight: first frame done {:.3f} s after process start", SecondsSinceProcessStart());
     frames_ = frames;
     if (options_.frames > 0 && frames >= options_.frames) break;
     if (options_.seconds > 0 && engine::Time::TimeSinceStart() >= options_.seconds) break;
     if (options_.quitAfterLevels > 0 || !window_) {
-      Main* main = scene_.FindObjectOfType<Main>(true);
+      Main* main = main_.Get();
       if (main && options_.quitAfterLevels > 0 && main->CompletedLevelRuns() >= options_.quitAfterLevels) break;
       // With a window the player reads the message; a headless run has no one to read it.
       if (main && !window_ && main->NothingToPlay()) {
@@ -197,9 +238,13 @@ bool Host::WriteReport() {
   report.frames = frames_;
   report.gameSeconds = engine::Time::TimeSinceStart();
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-  if (Main* main = scene_.FindObjectOfType<Main>(true)) report.levels = main->LevelResults();
-  report.frameTimes = &frameTimes_;
-  if (window_) report.render = &window_->Stats();
+  report.physicsStepSeconds = physics_ ? physics_->StepSeconds() : 0;
+  report.frameMs = std::move(frameMs_);
+  report.levelChangeFrames = std::move(levelChangeFrames_);
+  if (main_) report.levels = main_->LevelResults();
+  if (frames_ > kCpuSkippedFrames)
+    report.cpuMsPerFrame = (ProcessCpuSeconds() - cpuAtFirstCounted_) * 1000.0 / static_cast<double>(frames_ - kCpuSkippedFrames);
+  if (window_) report.render = window_->Stats();
   if (engine::FileSystem::WriteTextAtomic(options_.reportFile, report.ToJson())) return true;
   engine::Log::Error("jetflight: cannot write the run report to {} (the reason is above)", options_.reportFile);
   return false;
@@ -214,6 +259,7 @@ bool Host::Shutdown() {
     engine::Log::Error("jetflight: cannot write the interface dump to {} (the reason is above)", options_.uiDump);
     written = false;
   }
+  if (frameWatch_) written &= frameWatch_->Finish();
   scene_.BroadcastQuit();
   if (window_ && !options_.screenshot.empty() && !window_->WriteScreenshot(options_.screenshot)) {
     engine::Log::Error("jetflight: cannot write the screenshot to {} (the reason is above)", options_.screenshot);

@@ -2,7 +2,6 @@
 // Hosts the game: sets up the engine from the command line, runs the frame loop until asked to
 // stop, and shuts down in an order that loses no saved data.
 
-#include "app/FrameTimes.h"
 #include "app/Options.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataFolderLock.h"
@@ -14,9 +13,12 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 class WindowHost;
 class Autopilot;
+class FrameWatch;
+class Main;
 class TapScript;
 namespace engine {
 class PhysicsWorld;
@@ -24,6 +26,9 @@ class PhysicsWorld;
 
 class Host {
  public:
+  // Pixels of a side of a skin picture (--render-thumbnails).
+  static constexpr int kThumbnailSize = 256;
+
   explicit Host(AppOptions options);
   ~Host();
   Host(const Host&) = delete;
@@ -53,12 +58,21 @@ class Host {
   engine::ui::EngineInputSource uiInput_;
   engine::Scene scene_;
   int64_t frames_ = 0;
-  FrameTimes frameTimes_;
+  std::vector<float> frameMs_;  // each frame's work, for the run report
+  std::vector<size_t> levelChangeFrames_;  // indices into frameMs_
+  int32_t levelRunsSeen_ = 0;
+  int64_t levelChangeUntil_ = 0;
+  engine::Ref<Main> main_;
+  // Processor seconds of the whole process when the first counted frame began (the run report's
+  // processor time per frame leaves the start-up frames out).
+  static constexpr int64_t kCpuSkippedFrames = 30;
+  double cpuAtFirstCounted_ = 0;
   std::unique_ptr<Autopilot> autopilot_;
   std::unique_ptr<TapScript> tapScript_;
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   engine::FrameLoop loop_;
   std::unique_ptr<WindowHost> window_;  // null when headless
+  std::unique_ptr<FrameWatch> frameWatch_;  // --screenshot-every, --frame-stats
   bool shutDown_ = false;
   static inline std::atomic<bool> quitRequested_{false};
 };

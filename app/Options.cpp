@@ -122,6 +122,23 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
       ->check(IntegerIn(0, kMax64));
   app.add_option("--level", o.level, "Start at normal level N (0 = the first), saved as the player's level index")
       ->check(IntegerIn(0, std::numeric_limits<int32_t>::max()));
+  std::string shotSpec;
+  app.add_option("--screenshot-every", shotSpec, "Windowed: write a PNG every SECONDS of game time into DIR (0000.png, ...)")
+      ->type_name("SECONDS:DIR")
+      ->check([](const std::string& v) {
+        const auto colon = v.find(':');
+        if (colon == std::string::npos || colon + 1 == v.size()) return std::string("must look like SECONDS:DIR");
+        char* end = nullptr;
+        const float s = std::strtof(v.c_str(), &end);
+        if (end != v.c_str() + colon || !(s > 0) || !std::isfinite(s)) return std::string("SECONDS must be a positive number");
+        return std::string();
+      });
+  app.add_option("--frame-stats", o.frameStatsFile,
+                 "Windowed: at exit, write per-frame view statistics (horizon, sky, sea, flattest colour) to FILE")
+      ->type_name("FILE");
+  app.add_option("--skin", o.skin, "Fly this run with skin ID (5 is the hero), owned or not; nothing saved changes")
+      ->check(IntegerIn(1, std::numeric_limits<int32_t>::max()))
+      ->type_name("ID");
   app.add_option("--report", o.reportFile, "At exit, write a JSON summary of the run (frames, times, levels) to FILE")
       ->type_name("FILE");
   app.add_option("--ads", o.ads,
@@ -133,7 +150,7 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
       ->type_name("fill|nofill|hang");
   app.add_option("--screenshot", o.screenshot, "At exit, write the last rendered frame to FILE as a PNG")
       ->type_name("FILE");
-  app.add_flag("--long", o.longSequence, "Start in the long-level sequence, as its button does");
+  app.add_flag("--long", o.longSequence, "Start in the long-level sequence, as its button does (--level N: long level N)");
   std::vector<std::string> taps, shots;
   app.add_option("--tap", taps, "At game time SECONDS, tap at X,Y (fractions of the screen, y from the top); repeatable")
       ->type_name("SECONDS:X,Y")
@@ -168,6 +185,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
       ->type_name("DIGITS");
   app.add_option("--ui-dump", o.uiDump, "At exit, write the interface as it stands (objects, rects, texts) to FILE as JSON")
       ->type_name("FILE");
+  app.add_option("--render-thumbnails", o.renderThumbnails,
+                 "Render the picture of every skin of the skin tables into DIR as PNGs, then quit")
+      ->type_name("DIR");
 
   std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
   std::reverse(rest.begin(), rest.end());  // CLI11 takes a reversed vector
@@ -185,6 +205,10 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
     output = err.str() + "Run with --help for the options.\n";
     isError = true;
     return 2;
+  }
+  if (const auto colon = shotSpec.find(':'); colon != std::string::npos) {
+    o.shotInterval = std::strtof(shotSpec.substr(0, colon).c_str(), nullptr);
+    o.shotDir = shotSpec.substr(colon + 1);
   }
   for (const auto& text : taps) ParseTimedTap(text, o.taps.emplace_back());
   for (const auto& text : shots) ParseTimedScreenshot(text, o.screenshotsAt.emplace_back());

@@ -42,13 +42,22 @@ struct AppOptions {
   // Start the normal level sequence at this index (0 = Level1), stored as the saved level index
   // so the run continues from there as a player's would.
   std::optional<int32_t> level;
-  bool longSequence = false;  // start in the long-level sequence
+  bool longSequence = false;  // start in the long-level sequence (with --level N: long level N)
   // Interface testing: taps, screenshots at given game times, and the interface as JSON at exit.
   std::vector<TimedTap> taps;
   std::vector<TimedScreenshot> screenshotsAt;
   std::string uiDump;
   // How the desktop advertisement stand-in answers: "fill", "nofill" or "hang".
   std::string ads = "fill";
+  // Windowed runs: a PNG every `shotInterval` seconds of game time into `shotDir` (contact sheets).
+  float shotInterval = 0;
+  std::string shotDir;
+  std::string frameStatsFile;  // per-frame view statistics (horizon, sky, sea, flat colour), JSON
+  // Fly every level of this run with this skin id, as if the player had chosen it, without
+  // owning it: nothing saved changes.
+  std::optional<int32_t> skin;
+  // Render the skin lists' pictures into this folder and quit (needs a window; see SkinThumbnails.h).
+  std::string renderThumbnails;
   // Quality control testing: the screen's physical dpi as the game sees it (0: the display's),
   // a quality rung held for the run (steps down from the best), a GPU this many times slower than
   // the machine's (1: as it is), and the debug menu's tap sequence for this run ("" turns it off).

@@ -2,21 +2,26 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 std::string RunReport::ToJson() const {
   nlohmann::ordered_json j;
   j["frames"] = frames;
   j["gameSeconds"] = gameSeconds;
   j["wallSeconds"] = wallSeconds;
-  if (frameTimes) {
-    nlohmann::ordered_json t;
-    t["frames"] = frameTimes->Count();
-    t["mean"] = frameTimes->MeanMs();
-    t["median"] = frameTimes->PercentileMs(0.5);
-    t["p90"] = frameTimes->PercentileMs(0.9);
-    t["max"] = frameTimes->MaxMs();
-    t["cpuPerFrame"] = frameTimes->CpuMsPerFrame();
-    j["frameMs"] = std::move(t);
-  }
+  j["physicsStepSeconds"] = physicsStepSeconds;
+  // The first frame starts the game up (scene, tables, saved data, first level): reported apart,
+  // so the rest shows the frames of play and of level changes.
+  std::vector<float> sorted(frameMs.begin() + (frameMs.empty() ? 0 : 1), frameMs.end());
+  std::sort(sorted.begin(), sorted.end());
+  auto at = [&](double q) { return sorted.empty() ? 0.0 : sorted[static_cast<size_t>(q * (sorted.size() - 1))]; };
+  j["firstFrameMs"] = frameMs.empty() ? 0.0 : frameMs.front();
+  j["frameMs"] = {{"median", at(0.5)}, {"p99", at(0.99)}, {"worst", at(1.0)}};
+  float changeWorst = 0;
+  for (size_t i : levelChangeFrames)
+    if (i < frameMs.size()) changeWorst = std::max(changeWorst, frameMs[i]);
+  j["levelChangeMs"] = {{"frames", levelChangeFrames.size()}, {"worst", changeWorst}};
+  j["cpuMsPerFrame"] = cpuMsPerFrame;
   if (render) {
     nlohmann::ordered_json r;
     r["width"] = render->renderWidth;

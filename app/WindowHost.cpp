@@ -158,10 +158,11 @@ void WindowHost::Render() {
   renderer_->uiList.Clear();
   engine::ui::Canvas::BuildAllDrawLists(renderer_->uiList);
   renderer_->ui.Draw(renderer_->uiList);
-  if (keepFrames_) {  // --screenshot wants the last frame as shown, interface included
+  if (keepFrames_ || frameObserver_) {  // --screenshot wants the last frame as shown, interface included
     engine::GlRenderer::ReadWindow(lastFrame_, w, h);
     lastFrameW_ = w;
     lastFrameH_ = h;
+    if (frameObserver_) frameObserver_(lastFrame_, w, h);
   }
   WriteDueScreenshots(w, h);
   SDL_GL_SwapWindow(window_);
@@ -169,6 +170,14 @@ void WindowHost::Render() {
     firstFrameSeconds_ = SecondsSinceProcessStart();
     engine::Log::Info("window: first frame presented {:.3f} s after process start", firstFrameSeconds_);
   }
+}
+
+bool WindowHost::CaptureScene(std::vector<uint8_t>& rgba, int& width, int& height) {
+  if (!renderer_) return false;
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+  renderer_->renderer.Render(width, height);
+  engine::GlRenderer::ReadWindow(rgba, width, height);
+  return true;
 }
 
 const engine::RenderStats& WindowHost::Stats() const {

@@ -9,9 +9,10 @@
 #include "engine/render/RenderStats.h"
 #include "engine/runtime/FrameLoop.h"
 
+#include <functional>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -28,7 +29,14 @@ class WindowHost {
   bool QuitRequested() const { return quit_; }
   // Writes the last rendered frame; false if there was none or the file cannot be written.
   bool WriteScreenshot(const std::string& file);
+  // Draws the 3D scene alone (no interface) into the back buffer now and reads it back, RGBA rows
+  // top first, without showing it; false without a renderer.
+  bool CaptureScene(std::vector<uint8_t>& rgba, int& width, int& height);
   const engine::RenderStats& Stats() const;
+  // Called after each frame is drawn with its pixels as shown (top row first, RGBA); reading
+  // them back costs time, so only tools set it.
+  using FrameObserver = std::function<void(const std::vector<uint8_t>& rgba, int width, int height)>;
+  void SetFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
   // Seconds from process start to the first frame presented (0 before it).
   double FirstFrameSeconds() const { return firstFrameSeconds_; }
 
@@ -46,6 +54,7 @@ class WindowHost {
   std::unique_ptr<RendererHolder> renderer_;
   int pollHook_ = 0, renderHook_ = 0;
   bool keepFrames_ = false;
+  FrameObserver frameObserver_;
   float screenDpi_ = 0;  // the physical dpi reported to the game instead of the display's
   float slowGpu_ = 1;    // the 3D image costs this many times its measured time
   std::vector<TimedScreenshot> pendingShots_;  // in time order

@@ -1,5 +1,6 @@
 #include "course/CourseTypes.h"
 
+#include "course/BreakableObject.h"
 #include "course/Coin.h"
 #include "course/CoinSpawner.h"
 #include "course/DestroyerObject.h"
@@ -13,4 +14,5 @@ void RegisterCourseTypes(engine::ComponentRegistry& registry) {
   registry.Add<Coin>("Coin");
   registry.Add<CoinSpawner>("CoinSpawner");
   registry.Add<DestroyerObject>("DestroyerObject");
+  registry.Add<BreakableObject>("BreakableObject");
 }

@@ -1,6 +1,7 @@
 #include "game/Autopilot.h"
 
 #include "course/Goal.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Scene.h"
@@ -33,7 +34,9 @@ Autopilot::Command Autopilot::Decide(const Input& in) {
   const float vy = in.velocity.y;
   const float stopHeight = in.position.y + (vy > 0 ? vy * vy / (2 * kGravity) : -vy * vy / (2 * kThrustClimb));
   const float climbNeeded = target.y - stopHeight;
-  c.press = in.pressed ? climbNeeded > -kHeightBand : climbNeeded > kHeightBand;
+  c.press = in.pressed ? climbNeeded > -kReleaseBand : climbNeeded > kHeightBand;
+  // On the ground short of the goal (the start pad, a ledge): take off, as a player would.
+  if (in.grounded) c.press = true;
 
   // Speed along the course, by leaning (dragging up leans forward): slow enough to follow the
   // bends and thread the gaps, slower still on the approach so the man arrives under control.
@@ -45,7 +48,9 @@ Autopilot::Command Autopilot::Decide(const Input& in) {
   if (in.pressed && std::abs(speedError) < kTrimBand) c.pitchTrim = std::clamp(in.pitchTrim + kTrimRate * speedError * in.deltaTime, -kMaxDragY, kMaxDragY);
   // A thumb slides, it does not jump: the lean changes at a bounded rate, and leaning hard
   // forward only tips the man over, so forward lean is limited more than leaning back.
-  const float wantedDragY = std::clamp(c.pitchTrim + kSpeedGain * speedError, -kMaxDragY, kMaxLeanDragY);
+  // Height before speed: while below where he should be, he leans back in proportion to climb.
+  const float climbLean = std::clamp(kClimbLean * (climbNeeded - kHeightBand), 0.0f, kMaxClimbLean);
+  const float wantedDragY = std::clamp(c.pitchTrim + kSpeedGain * speedError - climbLean, -kMaxDragY, kMaxLeanDragY);
   const float step = kDragYRate * in.deltaTime;
   c.dragY = std::clamp(wantedDragY, in.dragY - step, in.dragY + step);
 
@@ -88,12 +93,14 @@ void Autopilot::Release(const engine::Vector2& at) {
   down = false;
 }
 
-void Autopilot::Step(engine::Scene& scene, float deltaTime) {
-  Main* main = scene.FindObjectOfType<Main>();
+void Autopilot::Step(engine::Scene& scene, float deltaTime, float simulatedTime) {
+  if (!main) main = scene.FindObjectOfType<Main>();  // once: the game controller outlives the levels
   Level* level = main ? main->GetLevel() : nullptr;
   Player* player = level ? level->GetPlayer() : nullptr;
   if (level != lastLevel) {
     hasLastManPosition = false;
+    stuckTime = 0;
+    lastVelocity = engine::Vector3(0.0f);
     pitchTrim = 0;
     lastLevel = level;
   }
@@ -102,9 +109,25 @@ void Autopilot::Step(engine::Scene& scene, float deltaTime) {
     return;
   }
   const engine::Vector3 p = player->Position();
+  if (player->ControlStarted()) {
+    stuckTime += deltaTime;
+    if (engine::Distance(p, stuckAnchor) > kStuckDistance) {
+      stuckAnchor = p;
+      stuckTime = 0;
+    } else if (stuckTime > kStuckSeconds) {
+      engine::Log::Info("autopilot: the man has not moved for {:.0f} s; retrying the level", stuckTime);
+      stuckTime = 0;
+      Release(lastPosition);
+      main->RetryLevel();
+      return;
+    }
+  } else {
+    stuckAnchor = p;
+  }
   Input in;
   in.position = p;
-  in.velocity = hasLastManPosition && deltaTime > 0 ? (p - lastManPosition) / deltaTime : engine::Vector3(0.0f);
+  if (hasLastManPosition && simulatedTime > 0) lastVelocity = (p - lastManPosition) / simulatedTime;
+  in.velocity = lastVelocity;
   lastManPosition = p;
   hasLastManPosition = true;
   in.goal = level->GetGoal()->transform()->Position();
@@ -120,6 +143,7 @@ void Autopilot::Step(engine::Scene& scene, float deltaTime) {
   }
   if (engine::Dot(in.courseDirection, in.courseDirection) == 0) in.courseDirection = engine::Normalize(in.goal - p);
   in.pressed = down;
+  in.grounded = player->IsGrounding();
   in.deltaTime = deltaTime;
   in.pitchTrim = pitchTrim;
   in.dragY = down ? lastDragY : pitchTrim;

@@ -11,14 +11,23 @@
 //
 // Decisions where the course leaves a choice: cruising at 10 m/s, arriving at 5 m/s, aiming 3 m
 // over the pad; forward lean is capped tighter than leaning back, because with the shipped
-// control's built-in forward lean, more only tips the man over.
+// control's built-in forward lean, more only tips the man over. In the flight lean the jets only
+// just carry his weight, so height comes first: while he is below where he should be, he leans
+// back in proportion and trades speed for climb.
+//
+// An attempt can stall with the man intact and at rest (on a wall top, a rock, the column's
+// foot): such a run never fails by itself. Like a player, the autopilot then taps retry: once
+// the man has moved less than a metre in six seconds of flight, it asks the game controller to
+// reload the level.
 
 #include "engine/core/Math.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 class Scene;
 }
 class Level;
+class Main;
 class CourseCurve;
 
 class Autopilot {
@@ -29,6 +38,7 @@ class Autopilot {
     engine::Vector3 aheadPoint, aheadDirection;    // the course kLookAhead metres further on
     engine::Vector3 goal;
     bool pressed = false;
+    bool grounded = false;  // standing or lying on something
     float pitchTrim = 0;  // the upward drag found so far to hold the cruising speed
     float dragY = 0;  // the upward drag held now
     float deltaTime = 0;
@@ -46,8 +56,9 @@ class Autopilot {
   static constexpr float kMaxLeanDragY = 0.06f;  // forward lean beyond this tips the man over
   static constexpr float kDragYRate = 0.5f;      // upward drag change per second
   static constexpr float kGravity = 9.81f;
-  static constexpr float kThrustClimb = 3;      // m/s^2 of upward acceleration the jets give, roughly
+  static constexpr float kThrustClimb = 1.5f;      // m/s^2 of upward acceleration the jets give, roughly
   static constexpr float kHeightBand = 0.6f;    // metres of hysteresis on the thrust
+  static constexpr float kReleaseBand = 2.0f;   // metres over the line before letting go: the jets only just carry him
   static constexpr float kSteerOffset = 3;      // metres off the line (with drift) that keep the jets on
   static constexpr float kDriftLead = -0.5f;    // seconds of sideways drift counted ahead
   static constexpr float kSteerClimbLimit = 4;  // metres over the course that end the steering thrust
@@ -58,14 +69,21 @@ class Autopilot {
   static constexpr float kSpeedGain = 0.04f;     // upward drag per m/s too slow
   static constexpr float kTrimRate = 0.005f;     // trim change per second per m/s too slow
   static constexpr float kTrimBand = 4;         // m/s: learn the trim only once near the speed
-  static constexpr float kGoalHeight = 3;        // metres above the pad to aim through the arch
+  static constexpr float kGoalHeight = 5;        // metres above the pad to aim through the arch
   static constexpr float kOffsetGain = 0.02f;    // sideways drag per metre off the course
   static constexpr float kDriftGain = 0.015f;    // sideways drag per m/s drifting off it
+  static constexpr float kClimbLean = 0.03f;     // backward drag per metre still to climb
+  static constexpr float kMaxClimbLean = 0.15f;
+  static constexpr float kStuckSeconds = 6;      // an attempt that moves less than kStuckDistance
+  static constexpr float kStuckDistance = 1;     // in this long is stuck: retry it
 
   static Command Decide(const Input& in);
 
   // Once per frame, after the engine's input frame began and before the UI reads it.
-  void Step(engine::Scene& scene, float deltaTime);
+  // `simulatedTime` is the physics time since the previous call (the last frame's fixed steps):
+  // the man moves only in physics steps, so his speed is his motion over that time, and a frame
+  // without a step (one in six at 60 frames a second over 50 steps) keeps the last speed.
+  void Step(engine::Scene& scene, float deltaTime, float simulatedTime);
 
  private:
   // The point `distance` metres along the course from segment `index` at `t`, and its direction.
@@ -77,8 +95,12 @@ class Autopilot {
   engine::Vector2 pressPosition{0.0f};
   engine::Vector2 lastPosition{0.0f};
   engine::Vector3 lastManPosition{0.0f};
+  engine::Vector3 lastVelocity{0.0f};
   bool hasLastManPosition = false;
+  engine::Vector3 stuckAnchor{0.0f};  // where the man was when the stillness began
+  float stuckTime = 0;
   float pitchTrim = 0;
   float lastDragY = 0;
   const Level* lastLevel = nullptr;
+  engine::Ref<Main> main;
 };

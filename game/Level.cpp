@@ -1,5 +1,6 @@
 #include "game/Level.h"
 
+#include "course/BreakableObject.h"
 #include "course/CoinSpawner.h"
 #include "course/CourseHooksInstall.h"
 #include "course/Coin.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "game/Main.h"
 #include "ghost/GhostData.h"
+#include "ghost/GhostPlayer.h"
 #include "ghost/NextGhostList.h"
 #include "player/Player.h"
 #include "sound/SoundManager.h"
@@ -27,18 +29,21 @@
 using engine::Log;
 
 void Level::ManualStart(Main* m, std::string name, const std::shared_ptr<engine::Template>& playerTemplate,
-                        const NextGhostList* /*ghostDataList: replayed once ghost players exist*/) {
+                        const NextGhostList* ghostDataList) {
   main = m;
   levelName = std::move(name);
   InstallCourseHooks(courseHooks);
   CreatePlayer(playerTemplate);
-
-  // The stored best is read even without ghost playback: leaving a cleared level compares with it.
-  if (main && main->GetAbTests().GhostVersion() > 0 && !levelName.empty()) bestRecord = GhostData::Load(levelName);
+  CreateGhosts(ghostDataList);
 
   goal = GetComponentInChildren<Goal>();
   gates = GetComponentsInChildren<Gate>();
   for (Gate* g : gates) g->ManualStart();
+  breakableObjects.clear();
+  for (BreakableObject* b : GetComponentsInChildren<BreakableObject>()) {
+    b->ManualStart(main, this, transform());
+    breakableObjects.emplace_back(b);
+  }
 
   SpawnCoins();
 
@@ -94,6 +99,31 @@ void Level::CreatePlayer(const std::shared_ptr<engine::Template>& playerTemplate
   player->ManualStart(main, this);
 }
 
+void Level::CreateGhosts(const NextGhostList* ghostDataList) {
+  ghostPlayers.clear();
+  if (!main || main->GetAbTests().GhostVersion() <= 0) return;
+  // Read at every start: leaving a cleared level compares its run with the stored best.
+  if (!levelName.empty()) bestRecord = GhostData::Load(levelName);
+  if (bestRecord) CreateGhost(bestRecord, true);
+  if (ghostDataList)
+    for (const auto& ghost : ghostDataList->Entries()) CreateGhost(ghost, false);
+}
+
+void Level::CreateGhost(const std::shared_ptr<GhostData>& record, bool best) {
+  auto ghostTemplate = record->LoadPlayerTemplate(best);
+  if (!ghostTemplate) return;
+  engine::Transform* root = playerRoot ? playerRoot.Get() : transform();
+  engine::GameObject* go = ghostTemplate->Instantiate(*scene(), root);
+  GhostPlayer* ghost = go ? go->GetComponent<GhostPlayer>() : nullptr;
+  if (!ghost) {
+    Log::Error("Level {}: the ghost template {} has no ghost player", levelName, ghostTemplate->ResourcePath());
+    if (go) scene()->Destroy(go);
+    return;
+  }
+  ghost->ManualStart(this, record);
+  ghostPlayers.emplace_back(ghost);
+}
+
 std::vector<CoinSpawner*> Level::ChooseCoinSpawners(const std::vector<CoinSpawner*>& spawners, int32_t coinVersion) {
   std::map<int32_t, std::vector<CoinSpawner*>, std::greater<>> byVersion;
   for (CoinSpawner* s : spawners) byVersion[s->AbTestVersion()].push_back(s);
@@ -123,8 +153,13 @@ void Level::ApplyLight() {
 
 Goal* Level::GetGoal() const { return goal.Get(); }
 
-void Level::BreakObstacle(int32_t /*id*/, const engine::Vector3& /*relativeVelocity*/,
-                          const engine::Vector3& /*hitPosition*/) {}
+void Level::BreakObstacle(int32_t id, const engine::Vector3& relativeVelocity, const engine::Vector3& hitPosition) {
+  for (auto& b : breakableObjects) {
+    if (!b || b->Id() != id) continue;
+    b->Break(relativeVelocity, hitPosition);
+    return;
+  }
+}
 
 void Level::ManualFixedUpdate(float deltaTime, Dovra::PointerState& pointerState) {
   UpdateForwardHints();
@@ -143,6 +178,8 @@ void Level::ManualUpdate(float deltaTime, Dovra::PointerState& pointerState) {
       end = true;
     }
   }
+  for (auto& g : ghostPlayers)
+    if (g) g->ManualUpdate(deltaTime);
   for (Gate* g : gates) g->ManualUpdate(deltaTime);
   for (auto& c : coins)
     if (c) c->ManualUpdate(deltaTime, player);
@@ -154,6 +191,15 @@ void Level::ManualUpdate(float deltaTime, Dovra::PointerState& pointerState) {
     cleared = true;
   }
   if (mainView) mainView->ManualUpdate(deltaTime, player, cleared || failed);
+  SaveBestRun(false);
+}
+
+void Level::SaveBestRun(bool final) {
+  if (bestRunSaved || !cleared || levelName.empty()) return;
+  GhostData* ghost = player ? player->RecordingGhostData() : nullptr;
+  if (!ghost || (!final && ghost->ClearTime == FLT_MAX)) return;
+  bestRunSaved = true;
+  if (!bestRecord || ghost->ClearTime < bestRecord->ClearTime) ghost->Save(levelName);
 }
 
 float Level::Progress(const engine::Vector3& start, const engine::Vector3& target, const engine::Vector3& p) {
@@ -185,9 +231,9 @@ void Level::PlayCoinGetEffect(const std::shared_ptr<engine::Template>& effectTem
 }
 
 void Level::ManualOnDestroy() {
+  SaveBestRun(true);
   GhostData* ghost = player ? player->RecordingGhostData() : nullptr;
   if (!ghost) return;
-  if (cleared && !levelName.empty() && (!bestRecord || ghost->ClearTime < bestRecord->ClearTime)) ghost->Save(levelName);
   if (failed && main) {
     std::shared_ptr<GhostData> copy;
     if (auto* jet = dynamic_cast<GhostDataJetpack*>(ghost))

@@ -8,8 +8,13 @@
 // each frame and tells of every coin and of the coins earned at the end. One reference holds that
 // view whichever class it is; without a view (its template missing) the level plays on.
 //
-// Not driven here yet: ghost players (the ghost records are read and handed over, playback is a
-// later piece), moving and rotating obstacles, breakables and stand-up helpers.
+// Ghosts (with GhostVersion > 0): the stored best run and the game controller's failed runs of
+// this level each replay through the ghost template of their skin ("_Best" for the best), created
+// under `playerRoot` and updated right after the player. Breakable objects get the game
+// controller, the level and the level's transform (the parent of their pieces) at set-up;
+// BreakObstacle breaks the first one with the id asked for.
+//
+// Not driven here yet: moving and rotating obstacles and stand-up helpers.
 
 #include "engine/assets/AssetJson.h"
 #include "engine/core/Math.h"
@@ -17,6 +22,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneJson.h"
 #include "game/CourseCurve.h"
+#include "ghost/IGhostLevel.h"
 #include "player/CourseHooks.h"
 #include "player/ILevel.h"
 #include "ui/views/MainViewBase.h"
@@ -32,6 +38,8 @@ class Goal;
 class Gate;
 class Coin;
 class CoinSpawner;
+class BreakableObject;
+class GhostPlayer;
 class GhostData;
 class NextGhostList;
 namespace Dovra {
@@ -41,7 +49,7 @@ namespace engine {
 class Template;
 }
 
-class Level : public engine::Component, public ILevel {
+class Level : public engine::Component, public ILevel, public IGhostLevel {
  public:
   struct LightSettings {
     engine::Vector3 Direction{30, 90, 0};  // Euler degrees
@@ -109,13 +117,15 @@ class Level : public engine::Component, public ILevel {
   MainViewBase* MainView() const { return mainView.Get(); }
   // A coin was collected: its effect follows the player and the main view counts it.
   void PlayCoinGetEffect(const std::shared_ptr<engine::Template>& effectTemplate) override;
-  // The first breakable object of the level with this id breaks; none matches, nothing happens.
-  // No course holds breakable objects yet, so nothing breaks.
+  // The first breakable object of the level with this id that is still there breaks; none
+  // matches, nothing happens. An object asked again before it is gone stays broken once.
   void BreakObstacle(int32_t id, const engine::Vector3& relativeVelocity, const engine::Vector3& hitPosition) override;
   const CourseHooks& Hooks() const override { return courseHooks; }
-  // Before the level is destroyed: a cleared run's ghost replaces a slower best, a failed run's
-  // ghost is offered to the next-ghost list.
+  // Before the level is destroyed: a cleared run's ghost replaces a slower best (unless that
+  // happened already), a failed run's ghost is offered to the next-ghost list.
   void ManualOnDestroy();
+  // A game that quits right after a clear still leaves the run's file.
+  void OnApplicationQuit() override { SaveBestRun(true); }
 
   // The spawners of the one coin-layout variant used: the highest version not above
   // `coinVersion`, in list order; none when there is no such version or it is negative.
@@ -125,6 +135,8 @@ class Level : public engine::Component, public ILevel {
   const std::vector<engine::Ref<Coin>>& Coins() const { return coins; }
   const std::vector<engine::Ref<engine::Transform>>& CoinGetEffects() const { return coinGetEffects; }
   const std::vector<Gate*>& Gates() const { return gates; }
+  const std::vector<engine::Ref<BreakableObject>>& BreakableObjects() const { return breakableObjects; }
+  const std::vector<engine::Ref<GhostPlayer>>& GhostPlayers() const { return ghostPlayers; }
   const std::string& LevelName() const { return levelName; }
 
   // Takes the control points from the "CameraHints" child and computes the hints once.
@@ -137,8 +149,14 @@ class Level : public engine::Component, public ILevel {
 
  protected:
   void CreatePlayer(const std::shared_ptr<engine::Template>& playerTemplate);
+  void CreateGhosts(const NextGhostList* ghostDataList);
+  void CreateGhost(const std::shared_ptr<GhostData>& record, bool best);
   void SpawnCoins();
   void ApplyLight();
+  // A cleared run's record replaces a slower best once, as soon as the record holds its clear
+  // time (the first sample after the clear, a tenth of a second later), so the file does not wait
+  // for the next level load; `final` saves what there is even before that sample.
+  void SaveBestRun(bool final);
   void OpenMainView();
 
   Main* main = nullptr;
@@ -147,12 +165,15 @@ class Level : public engine::Component, public ILevel {
   std::shared_ptr<GhostData> bestRecord;
   engine::Ref<Goal> goal;
   std::vector<Gate*> gates;
+  std::vector<engine::Ref<BreakableObject>> breakableObjects;
+  std::vector<engine::Ref<GhostPlayer>> ghostPlayers;
   std::vector<engine::Ref<Coin>> coins;
   std::vector<engine::Ref<engine::Transform>> coinGetEffects;
   engine::Ref<MainViewBase> mainView;
   bool end = false;
   bool cleared = false;
   bool failed = false;
+  bool bestRunSaved = false;
   engine::Vector3 playerForwardHint{0, 0, 1};
   engine::Vector3 prevPlayerForwardHint{0, 0, 1};
   engine::Vector3 cameraForwardHint{0, 0, 1};

@@ -72,7 +72,10 @@ void Main::Start() {
   userData = systemService->LoadUserData<UserData>();
   userData.Migration(skinTable.get(), [this] { SaveUserData(); });
 
-  // The HUD widgets (retry button, guide, timer, level counter) start here once they exist.
+  if (retryButton) retryButton->ManualStart(this);
+  if (guide) guide->ManualStart(this);
+  if (timer) timer->ManualStart(this);
+  if (levelCounter) levelCounter->Set(this, levelIndex);
 
   const auto& entries = skinTable ? skinTable->Entries() : std::vector<SkinTable::Entry>{};
   playerTemplateId = entries.empty() ? 0 : entries.front().PlayerTemplateId();
@@ -82,6 +85,16 @@ void Main::Start() {
   int simpleUi = abTests.SimpleUiVersion();
   if (simpleUi == 2 || simpleUi == 3) SkinRandomChoose();
   if (abTests.RewardVersion() > 0) systemService->LoadRewarded();
+  if (forcedSkin && !skinMasterTable.FindPlayerTemplateById(*forcedSkin)) {
+    Log::Warning("--skin {}: no player template has that skin id; flying the saved choice", *forcedSkin);
+    forcedSkin.reset();
+  }
+  if (forcedSkin) playerTemplateId = *forcedSkin;
+  if (ctaButton) {
+    ctaButton->onClick.RemoveAllListeners();
+    ctaButton->onClick.AddListener([this] { JumpToStoreLuna(); });
+    ctaButton->gameObject()->SetActive(false);
+  }
 
   // The receiver's presses come here, so the tap-to-start page can close on the same press.
   if (pointerReceiver) {
@@ -129,7 +142,23 @@ void Main::Update() {
   const float dt = engine::Time::DeltaTime();
   level->ManualUpdate(dt, pointerState);
   if (!level->End()) levelTime += dt;
+  UpdateWidgets(dt);
   if (physicsCameraController) physicsCameraController->ManualUpdate(dt);
+}
+
+void Main::UpdateWidgets(float dt) {
+  const Player* player = level->GetPlayer();
+  if (retryButton) {
+    retryButton->ManualUpdate(dt, player);
+    if (retryButton->Clicked()) RetryLevel();
+  }
+  if (tapToStart) {
+    tapToStart->ManualUpdate(dt, player);
+    if (tapToStart->RetryButtonClicked()) RetryLevel();
+  }
+  if (guide) guide->ManualUpdate(dt, player, pointerState);
+  if (timer) timer->ManualUpdate(dt, !level->Cleared());
+  if (levelFailText) levelFailText->ManualUpdate(dt);
 }
 
 void Main::FixedUpdate() {
@@ -146,7 +175,7 @@ void Main::LateUpdate() {
 
 void Main::OnPointerDown(int32_t pointerId, engine::Vector2 screenPosition) {
   pointerState.OnDown(pointerId, screenPosition);
-  // The tap-to-start widget hides here once it exists.
+  if (tapToStart) tapToStart->SetInvisible();
 }
 
 void Main::OnPointerUp(int32_t pointerId) { pointerState.OnUp(pointerId); }
@@ -164,8 +193,9 @@ bool Main::TryCalcCameraTarget(engine::Vector3& targetPos, engine::Quaternion& t
   const GhostData* ghost = player->RecordingGhostData();
   const bool broke = ghost && ghost->BreakInfo.has_value();
   const bool normal = !level->Failed() || (broke && abTests.ObstacleBreakVersion() >= 2);
-  const engine::Vector3 offset = normal ? cameraOffset : failedCameraOffset;
-  const float angle = normal ? cameraAngle : failedCameraAngle;
+  const bool cleared = level->Cleared();
+  const engine::Vector3 offset = cleared ? clearedCameraOffset : normal ? cameraOffset : failedCameraOffset;
+  const float angle = cleared ? clearedCameraAngle : normal ? cameraAngle : failedCameraAngle;
 
   const engine::Vector3 axis = engine::Normalize(engine::Cross(engine::kUp, h));
   const engine::Quaternion tilt =
@@ -175,6 +205,14 @@ bool Main::TryCalcCameraTarget(engine::Vector3& targetPos, engine::Quaternion& t
   targetPos = p + (course * offset) * (broke ? 3.0f : 1.0f);
   targetRot = tilt * look;
   return true;
+}
+
+void Main::StartCameraPose(const engine::Vector3& man, engine::Vector3& position, engine::Quaternion& rotation) const {
+  position = man + cameraOffset;
+  const engine::Vector3 d = engine::Normalize(man - position);
+  const engine::Quaternion look =
+      engine::Dot(d, d) > 0 ? engine::LookRotation(d, engine::kUp) : engine::Quaternion(1, 0, 0, 0);
+  rotation = engine::AngleAxis(cameraAngle, engine::kRight) * look;
 }
 
 void Main::FixedUpdateCamera(float deltaTime) {
@@ -245,7 +283,7 @@ engine::Routine Main::CoLevel() {
   }
   if (request != LevelMoveRequest::None) levelMoveRequest = LevelMoveRequest::None;
 
-  // The level counter widget shows levelIndex here once it exists.
+  if (levelCounter) levelCounter->Set(this, levelIndex);
   if (!skipAds && levelIndex >= abTests.InterstitialLevel()) {
     levelResults.back().interstitialAsked = true;
     co_await systemService->CoTryShowInterstitial(30, "");
@@ -277,8 +315,10 @@ engine::Routine Main::CoCleared(float progress, int32_t coinsCount) {
 
 engine::Routine Main::CoFailed(float progress, int32_t coinsCount, bool skipAds) {
   const FailDecision d = DecideFailed(abTests, longLevelSequence, levelIndex);
-  // With an interstitial to follow, the fail-text widget shows here once it exists.
-  (void)skipAds;
+  // The fail text shows when an interstitial will follow the wait.
+  if (levelFailText && !skipAds && levelIndex >= abTests.InterstitialLevel() &&
+      d.wait + systemService->InterstitialTimer() > 30)
+    levelFailText->Show();
   if (d.payout) level->PlayCoinGetUiAnimation(progress, coinsCount, longLevelSequence);
   co_await engine::WaitForSeconds(d.wait);
   if (d.payout) {
@@ -374,6 +414,7 @@ void Main::LoadLevel() {
   const auto& entries = skinTable ? skinTable->Entries() : std::vector<SkinTable::Entry>{};
   const int32_t firstId = entries.empty() ? 0 : entries.front().PlayerTemplateId();
   if (enableRewardedEffectAtLevelStart && !userData.EnableRewardedEffect()) playerTemplateId = firstId;
+  if (forcedSkin) playerTemplateId = *forcedSkin;
   levelSkin = playerTemplateId;
   auto playerTemplate = skinMasterTable.FindPlayerTemplateById(playerTemplateId);
   if (!playerTemplate) playerTemplate = skinMasterTable.FindPlayerTemplateById(levelSkin = firstId);
@@ -462,13 +503,24 @@ std::string Main::ProgressText() const {
 
 void Main::OnLevelStart() {
   pointerState.ResetDownPointers();
-  // The retry button, timer, tap-to-start and fail-text widgets reset here once they exist.
+  if (retryButton) retryButton->ResetClicked();
+  if (timer) {
+    timer->ResetTime();
+    timer->SetVisibility(levelIndex > 1);
+  }
+  if (tapToStart) tapToStart->ManualStart(this, longLevelSequence, levelIndex, longLevelIndex, level->LevelTitle());
+  if (levelFailText && !levelFailTexts.empty())
+    levelFailText->ManualStart(
+        levelFailTexts[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(levelFailTexts.size())))]);
   if (physicsCameraController) {
     Player* player = level->GetPlayer();
     const engine::Vector3 at = player              ? player->Position()
                                : level->playerRoot ? level->playerRoot->Position()
                                                    : level->transform()->Position();
-    physicsCameraController->ManualStart(this, at + cameraOffset, engine::AngleAxis(cameraAngle, engine::kRight));
+    engine::Vector3 position;
+    engine::Quaternion rotation;
+    StartCameraPose(at, position, rotation);
+    physicsCameraController->ManualStart(this, position, rotation);
   }
   if (mainCamera) mainCamera->skyMaterial = level->Skybox() ? level->Skybox() : defaultSkybox;
 }
@@ -501,6 +553,7 @@ void Main::ChangeSkin(const SkinTable::Entry& entry) {
   const bool allowed = abTests.CoinVersion() <= 0 ? levelIndex >= entry.ConditionLevel()
                                                   : userData.IsUnlockedSkin(entry.PlayerTemplateId());
   if (!allowed) return;
+  forcedSkin.reset();
   playerTemplateId = entry.PlayerTemplateId();
   levelMoveRequest = LevelMoveRequest::Reload;
 }

@@ -5,9 +5,10 @@
 // the end, maybe show an interstitial, repeat. It steps the physics itself, after the level and
 // the camera, so the order of all game work in a step is fixed.
 //
-// The screens reach it through IUiMain: each level opens its main view under `uiViewRoot`.
-// Not wired yet: the HUD widgets (retry button, tap-to-start, guide, timer, level counter, fail
-// text). Their calls are the ones this class will make once they exist.
+// The screens reach it through IUiMain: each level opens its main view under `uiViewRoot`. The
+// HUD widgets of the main scene (retry button, tap-to-start page, guide, timer, level counter,
+// fail text) live across levels: set up at start-up or at each level start, updated every frame
+// after the level, and the tap-to-start page closes on the first press on the play area.
 
 #include "data/FailTextTable.h"
 #include "data/LevelTable.h"
@@ -23,10 +24,18 @@
 #include "services/AbTests.h"
 #include "services/CpiTestKit.h"
 #include "services/SystemService.h"
+#include "engine/ui/Button.h"
+#include "ui/views/Guide.h"
 #include "ui/views/IUiMain.h"
+#include "ui/views/LevelCounter.h"
+#include "ui/views/LevelFailText.h"
+#include "ui/views/RetryButtton.h"
+#include "ui/views/TapToStart.h"
+#include "ui/views/Timer.h"
 #include "ui/views/UIViewRoot.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +72,14 @@ class Main : public engine::Component, public IUiMain {
   engine::Ref<Dovra::HyperCasual::SystemService> systemService;
   SkinMasterTable skinMasterTable;
   engine::Ref<UIViewRoot> uiViewRoot;
+  engine::Ref<RetryButtton> retryButton;
+  engine::Ref<Guide> guide;
+  engine::Ref<Timer> timer;
+  engine::Ref<LevelCounter> levelCounter;
+  engine::Ref<TapToStart> tapToStart;
+  engine::Ref<LevelFailText> levelFailText;
+  // The call-to-action button: bound to JumpToStoreLuna and hidden at start-up.
+  engine::Ref<engine::ui::Button> ctaButton;
   using CheckPoint = LevelProgressGauge::CheckPoint;
   std::vector<CheckPoint> levelProgressCheckPoints;
   engine::Ref<engine::Light> directionalLight;
@@ -72,6 +89,10 @@ class Main : public engine::Component, public IUiMain {
   float cameraAngle = 15;
   engine::Vector3 failedCameraOffset{0, 8, -14};
   float failedCameraAngle = 30;
+  // The view once the goal is reached: closer in on the man on the pad, from behind and aside,
+  // pitched up so he stands low in the frame (below the result panel) with the sky behind him.
+  engine::Vector3 clearedCameraOffset{3, 2, -6};
+  float clearedCameraAngle = -22;
 
   template <class V>
   void Reflect(V& v) {
@@ -88,6 +109,13 @@ class Main : public engine::Component, public IUiMain {
     v("pointerReceiver", pointerReceiver);
     v("levelProgressCheckPoints", levelProgressCheckPoints);
     v("uiViewRoot", uiViewRoot);
+    v("retryButton", retryButton);
+    v("guide", guide);
+    v("timer", timer);
+    v("levelCounter", levelCounter);
+    v("tapToStart", tapToStart);
+    v("levelFailText", levelFailText);
+    v("ctaButton", ctaButton);
     v("directionalLight", directionalLight);
     v("mainCamera", mainCamera);
     v("physicsCameraController", physicsCameraController);
@@ -95,6 +123,8 @@ class Main : public engine::Component, public IUiMain {
     v("cameraAngle", cameraAngle);
     v("failedCameraOffset", failedCameraOffset);
     v("failedCameraAngle", failedCameraAngle);
+    v("clearedCameraOffset", clearedCameraOffset);
+    v("clearedCameraAngle", clearedCameraAngle);
   }
 
   // Starts in the long-level sequence (the command line's --long), as its button would.
@@ -103,6 +133,11 @@ class Main : public engine::Component, public IUiMain {
   void SetAbTestOverrides(std::vector<std::pair<std::string, std::string>> overrides) {
     abTestOverrides = std::move(overrides);
   }
+
+  // The command line's --skin: every level of this run flies this skin id, owned or not, until the
+  // player picks one himself (ChangeSkin). Nothing saved changes. An id without a player template
+  // is ignored with a warning at start-up.
+  void SetForcedSkin(int32_t skinId) { forcedSkin = skinId; }
 
   // ---- read-only state for other parts ----
   const AbTests& GetAbTests() const override { return abTests; }
@@ -182,6 +217,9 @@ class Main : public engine::Component, public IUiMain {
   void IncrementLevelIndex(int32_t additive);
   // The camera's target pose for this physics step; always true.
   bool TryCalcCameraTarget(engine::Vector3& targetPos, engine::Quaternion& targetRot) const;
+  // The camera's pose at level start: `cameraOffset` from the man, pitched by `cameraAngle`
+  // from the line to him, as the target pose would put it, so the first frames do not swing.
+  void StartCameraPose(const engine::Vector3& man, engine::Vector3& position, engine::Quaternion& rotation) const;
   void FixedUpdateCamera(float deltaTime);
 
   // Payout, advance and wait of a failed run.
@@ -229,6 +267,7 @@ class Main : public engine::Component, public IUiMain {
   engine::Routine CoFailed(float progress, int32_t coinsCount, bool skipAds);
   bool LevelActive() const;
   void RecordResult();
+  void UpdateWidgets(float deltaTime);
   void LoadTables();
   void SkinRandomChoose();
 
@@ -236,6 +275,7 @@ class Main : public engine::Component, public IUiMain {
   UserData userData;
   std::shared_ptr<SkinTable> skinTable;
   std::vector<std::pair<std::string, std::string>> abTestOverrides;
+  std::optional<int32_t> forcedSkin;
   int32_t levelIndex = 0;
   int32_t longLevelIndex = 0;
   bool longLevelSequence = false;

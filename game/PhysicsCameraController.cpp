@@ -37,7 +37,17 @@ void PhysicsCameraController::ManualStart(Main* m, const engine::Vector3& initia
     rigidbody->SetAngularVelocity(engine::Vector3(0.0f));
     rigidbody->maxAngularVelocity = kMaxAngularVelocity;
   }
-  if (mainCamera) mainCamera->transform()->SetPositionAndRotation(initialPosition, initialRotation);
+  if (mainCamera) {
+    if (baseFieldOfView < 0) baseFieldOfView = mainCamera->fieldOfView;
+    mainCamera->fieldOfView = baseFieldOfView;
+    mainCamera->transform()->SetPositionAndRotation(initialPosition, initialRotation);
+  }
+}
+
+float PhysicsCameraController::FieldOfViewFor(float speed) const {
+  const float span = fieldOfViewSpeeds.y - fieldOfViewSpeeds.x;
+  const float x = span > 0 ? std::clamp((speed - fieldOfViewSpeeds.x) / span, 0.0f, 1.0f) : (speed >= fieldOfViewSpeeds.x ? 1.0f : 0.0f);
+  return std::max(baseFieldOfView, 1.0f) + speedFieldOfView * x * x * (3 - 2 * x);
 }
 
 void PhysicsCameraController::ManualFixedUpdate(float deltaTime, const engine::Vector3& positionGoal,
@@ -55,7 +65,13 @@ void PhysicsCameraController::ManualFixedUpdate(float deltaTime, const engine::V
   rigidbody->AddTorque(torque, engine::ForceMode::Acceleration);
 }
 
-void PhysicsCameraController::ManualUpdate(float /*deltaTime*/) {
+void PhysicsCameraController::ManualUpdate(float deltaTime) {
   if (!rigidbody || !mainCamera) return;
-  mainCamera->transform()->SetPositionAndRotation(rigidbody->position(), rigidbody->rotation());
+  if (baseFieldOfView > 0 && speedFieldOfView != 0) {
+    const float target = FieldOfViewFor(engine::Magnitude(rigidbody->velocity()));
+    mainCamera->fieldOfView += (target - mainCamera->fieldOfView) * std::clamp(fieldOfViewRate * deltaTime, 0.0f, 1.0f);
+  }
+  // The body's transform: its pose as shown this frame (interpolated between physics steps).
+  const engine::Transform* shown = rigidbody->transform();
+  mainCamera->transform()->SetPositionAndRotation(shown->Position(), shown->Rotation());
 }

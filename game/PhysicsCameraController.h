@@ -4,6 +4,16 @@
 // The game controller computes the target each physics step and steps the physics right after.
 // The body lives on its own layer that meets only the course's static "Field" geometry: it must not
 // push the man, trip the goal or stop in front of a coin.
+//
+// What the camera must never show is the inside of a solid. Two things see to that: every solid
+// part of a course (islands, walls, the start pad and island, the goal's pad, column and arch) has
+// a collider on "Field", which the body's sphere (larger than the near plane's corners) cannot
+// enter; and the renderer dissolves whatever comes closer than its near fade (RenderSettings), for
+// the thin things the body passes through on purpose (gate rings, coins, clouds) or grazes.
+//
+// Speed widens the view: the field of view grows from its scene value by up to `speedFieldOfView`
+// degrees as the body's speed goes from `fieldOfViewSpeeds.x` to `.y` m/s, so a boost gate's
+// surge is seen as well as felt.
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -33,6 +43,9 @@ class PhysicsCameraController : public engine::Component {
   float positionSmoothing = 5;  // per second
   float rotationSmoothing = 5;  // per second
   engine::Vector3 positionSmoothing3{5, 5, 5};
+  float speedFieldOfView = 0;                  // extra degrees at speed
+  engine::Vector2 fieldOfViewSpeeds{12, 26};  // m/s where the widening starts and is full
+  float fieldOfViewRate = 3;                  // per second
 
   template <class V>
   void Reflect(V& v) {
@@ -44,6 +57,9 @@ class PhysicsCameraController : public engine::Component {
     v("positionSmoothing", positionSmoothing);
     v("rotationSmoothing", rotationSmoothing);
     v("positionSmoothing3", positionSmoothing3);
+    v("speedFieldOfView", speedFieldOfView);
+    v("fieldOfViewSpeeds", fieldOfViewSpeeds);
+    v("fieldOfViewRate", fieldOfViewRate);
   }
 
   void ManualStart(Main* main, const engine::Vector3& initialPosition, const engine::Quaternion& initialRotation);
@@ -56,6 +72,8 @@ class PhysicsCameraController : public engine::Component {
 
   const engine::Vector3& SmoothedPositionGoal() const { return smoothedPositionGoal; }
   const engine::Quaternion& SmoothedRotationGoal() const { return smoothedRotationGoal; }
+  // The field of view for a body speed, before its smoothing.
+  float FieldOfViewFor(float speed) const;
 
  private:
   Main* main = nullptr;
@@ -63,4 +81,5 @@ class PhysicsCameraController : public engine::Component {
   std::optional<PidControllerQBuggy> pidRot;
   engine::Vector3 smoothedPositionGoal{0.0f};
   engine::Quaternion smoothedRotationGoal{1, 0, 0, 0};
+  float baseFieldOfView = -1;  // the camera's own, taken at the first start
 };

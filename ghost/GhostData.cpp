@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileSystem.h"
+#include "ghost/GhostFile.h"
 
 using engine::FileSystem;
 using engine::Log;
@@ -19,36 +20,24 @@ std::string GhostData::GetPath(const std::string& levelName) {
 }
 
 std::string GhostData::ToJsonText() const { return engine::json::ToJson(*this); }
+std::string GhostData::ToFileText() const { return GhostFile::Encode(*this, {}); }
 
 void GhostData::Save(const std::string& levelName) {
-  Version = 1;
+  Version = GhostFile::kCompactVersion;
   if (Skin == SkinType::None) Skin = SkinType::Jetpack;
   std::string path = GetPath(levelName);
   if (path.empty()) return;
-  FileSystem::WriteTextInBackground(path, ToJsonText());
+  FileSystem::WriteTextInBackground(path, ToFileText());
 }
 
 std::shared_ptr<GhostData> GhostData::Load(const std::string& levelName) {
   std::string path = GetPath(levelName);
-  if (path.empty() || !FileSystem::Exists(path)) return nullptr;
-  auto fail = [&](const std::string& what) -> std::shared_ptr<GhostData> {
-    Log::Error("GhostData: {}: {}", path, what);
-    Log::Warning("levelName: " + levelName);
-    return nullptr;
-  };
-  std::string text;
-  if (!FileSystem::ReadText(path, text)) return fail("cannot read the file");
-  GhostData head;
-  std::string error;
-  if (!engine::json::FromJson(text, head, &error)) return fail(error);
-  SkinType skin = head.Skin == SkinType::None ? SkinType::Jetpack : head.Skin;
-  if (!TemplatePath(skin)) {
-    Log::Error("Unknown skin type. " + std::to_string(static_cast<int>(skin)) + " in " + path);
-    return nullptr;
-  }
-  auto ghost = std::make_shared<GhostDataJetpack>();
-  if (!engine::json::FromJson(text, *ghost, &error)) return fail(error);
-  ghost->Skin = skin;
+  if (path.empty()) return nullptr;
+  std::string text, error;
+  std::shared_ptr<GhostData> ghost;
+  if (GhostFile::Read(path, text, error)) ghost = GhostFile::Decode(text, error);
+  // One line for any fault: the player's file is named, and the level plays on without it.
+  if (!ghost && !error.empty()) Log::Error("GhostData: {}: {}; no ghost. levelName: {}", path, error, levelName);
   return ghost;
 }
 
@@ -73,9 +62,12 @@ std::shared_ptr<engine::Template> GhostData::LoadPlayerTemplate(bool isBestRecor
   return engine::Assets::Load<engine::Template>(std::string(path) + (isBestRecord ? "_Best" : ""));
 }
 
-void GhostDataJetpack::AddFrame(const HistoryFrame& frame) {
+bool GhostDataJetpack::AddFrame(const HistoryFrame& frame) {
+  if (History.size() >= static_cast<size_t>(kMaxFrames)) return false;
   History.push_back(frame);
   if (frame.Chest.Position.z > BestZ) BestZ = frame.Chest.Position.z;
+  return true;
 }
 
 std::string GhostDataJetpack::ToJsonText() const { return engine::json::ToJson(*this); }
+std::string GhostDataJetpack::ToFileText() const { return GhostFile::Encode(*this, History); }

@@ -1,7 +1,7 @@
 #pragma once
 // A recorded run: the man's pose about ten times a second, kept as one JSON file per level in the
 // persistent data folder (the level name + ".json") for the best clear, and in memory for the
-// latest failed runs.
+// latest failed runs. The file's forms and the checks a file must pass are in GhostFile.h.
 
 #include "engine/core/Math.h"
 
@@ -73,16 +73,21 @@ class GhostData {
 
   // The file of a level; empty (and an error logged) for a name that is not a plain file name.
   static std::string GetPath(const std::string& levelName);
-  // Sets Version 1 (and Skin 0 to 1) and writes the record in the background.
+  // Sets Version to the compact file form's (and Skin 0 to 1), encodes the record and writes it
+  // atomically in the background: the file holds the old record or the new one, never a mix.
   void Save(const std::string& levelName);
-  // The stored record of the level, or null when there is none or it cannot be read.
+  // The stored record of the level, or null when there is none or it fails a check (one error
+  // line naming the file and the reason).
   static std::shared_ptr<GhostData> Load(const std::string& levelName);
   // The ghost player template of this record's skin ("_Best" for the best run); null for a skin
   // without one.
   std::shared_ptr<engine::Template> LoadPlayerTemplate(bool isBestRecord) const;
   static const char* TemplatePath(SkinType skin);
 
+  // The object form of earlier builds (file version 1).
   virtual std::string ToJsonText() const;
+  // The text Save writes.
+  virtual std::string ToFileText() const;
 };
 
 class GhostDataJetpack final : public GhostData {
@@ -120,13 +125,19 @@ class GhostDataJetpack final : public GhostData {
 
   std::vector<HistoryFrame> History;
 
+  // Ten minutes at ten frames a second. An intact man who comes to rest never fails, so an
+  // attempt can last for hours; past this the record keeps its first ten minutes (a ghost that
+  // long would never be watched to its end anyway) and memory stays bounded.
+  static constexpr int32_t kMaxFrames = 6000;
+
   template <class V>
   void Reflect(V& v) {
     GhostData::Reflect(v);
     v("History", History);
   }
 
-  // Appends the frame; BestZ follows the chest's largest z.
-  void AddFrame(const HistoryFrame& frame);
+  // Appends the frame, unless the record is full (then false); BestZ follows the chest's largest z.
+  bool AddFrame(const HistoryFrame& frame);
   std::string ToJsonText() const override;
+  std::string ToFileText() const override;
 };

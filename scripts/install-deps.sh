@@ -16,6 +16,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the generators of the sounds and of the interface and kit art (their outputs are committed)
   sox libsox-fmt-base librsvg2-bin
+  # contact sheets of flights (scripts/contact-sheets.sh)
+  imagemagick
 )
 if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-14-dev); fi
 

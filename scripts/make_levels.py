@@ -5,7 +5,10 @@ Each level is a compact description: the course's waypoints (start first, goal l
 waypoints that carry a boost gate, walls with a gap for the man to thread, and a seed for the
 scenery. From it come the Field geometry (start pad, rocks, walls), the CameraHints control
 points, the goal (landing platform under an arch, with its corners), the gates, coin spawners for
-the coin-layout variants 0, 4 and 6, and the sea, which breaks whatever falls into it.
+the coin-layout variants 0, 4 and 6, and the sea, which breaks whatever falls into it. Some levels
+also get breakable obstacles: glass walls with a gap to thread (a crash through the glass fails
+the run, and the failed run's ghost smashes the pane in later attempts), and a stack of crates on
+the goal's platform that the hero skin bursts through on landing.
 
     python3 scripts/make_levels.py          # rewrites assets/{Materials,Course,Levels,LongLevels}
 """
@@ -34,11 +37,19 @@ def write(path, data):
 
 
 # ---- shared look: a bright, flat-shaded palette ----
+# Lit materials by colour; the start pad is warm so it stands out on the blue sea, the goal pad gold.
 MATERIALS = {
     "Grass": rgb(0.45, 0.82, 0.36), "Sand": rgb(0.98, 0.86, 0.56), "Rock": rgb(0.66, 0.58, 0.52),
-    "Sea": rgb(0.18, 0.62, 0.92), "StartPad": rgb(0.3, 0.72, 1.0), "GoalPad": rgb(1, 1, 1),
-    "GoalArch": rgb(1.0, 0.36, 0.32), "Wall": rgb(0.58, 0.46, 0.94), "GateRing": rgb(1.0, 0.6, 0.12),
-    "Coin": rgb(1.0, 0.8, 0.16), "Flag": rgb(1.0, 0.9, 0.2),
+    "StartPad": rgb(1.0, 0.5, 0.2), "GoalPad": rgb(1.0, 0.8, 0.2),
+    "GoalMark": rgb(1, 1, 1), "GoalArch": rgb(1.0, 0.36, 0.32), "Wall": rgb(0.58, 0.46, 0.94),
+    "Coin": rgb(1.0, 0.8, 0.16), "Flag": rgb(1.0, 0.9, 0.2), "Buoy": rgb(0.95, 0.25, 0.2),
+    "BuoyBand": rgb(1, 1, 1), "Cloud": rgb(1, 1, 1),
+}
+GLOSS = {"Coin": 0.6, "Buoy": 0.5}
+# Glows: added onto what is behind, fading out with distance rather than hazing over.
+GLOWS = {
+    "CoinGlow": rgb(1.0, 0.75, 0.2, 0.16), "GateGlow": rgb(1.0, 0.55, 0.1, 0.5),
+    "Beacon": rgb(1.0, 0.85, 0.3, 0.55),
 }
 SKIES = {
     "SkyDay": (rgb(0.28, 0.56, 0.98), rgb(0.78, 0.9, 1.0), rgb(0.5, 0.7, 0.85), 1.6),
@@ -49,12 +60,58 @@ SKIES = {
 
 def write_materials():
     for name, color in MATERIALS.items():
-        floats = {"_Glossiness": 0.6 if name in ("Coin", "GateRing") else 0.15}
-        write(f"Materials/{name}.material.json", {"shader": "Lit", "color": color, "floats": floats})
+        write(f"Materials/{name}.material.json",
+              {"shader": "Lit", "color": color, "floats": {"_Glossiness": GLOSS.get(name, 0.15)}})
+    # The sea: moving waves and a sharp sun glint.
+    write("Materials/Sea.material.json", {"shader": "Lit", "color": rgb(0.12, 0.55, 0.88),
+                                          "floats": {"_Glossiness": 0.85, "_Waves": 1}})
+    # Gate rings glow in their own colours (stripes in the mesh), unlit so they read in any light.
+    write("Materials/GateRing.material.json", {"shader": "Unlit", "color": rgb(1, 1, 1)})
+    for name, color in GLOWS.items():
+        write(f"Materials/{name}.material.json", {"shader": "Additive", "color": color})
     for name, (top, horizon, ground, exponent) in SKIES.items():
         write(f"Materials/{name}.material.json", {
             "shader": "Sky", "colors": {"_SkyColor": top, "_HorizonColor": horizon, "_GroundColor": ground},
             "floats": {"_Exponent": exponent}})
+
+
+def ring_mesh(radius, tube, segments, sides, stripes, colors):
+    """A torus in the x-z plane (around y), with `stripes` bands of alternating vertex colours so
+    that its spin shows."""
+    vertices, normals, cols, indices = [], [], [], []
+    for i in range(segments + 1):
+        u = 2 * math.pi * i / segments
+        band = colors[(i * stripes // segments) % len(colors)] if i < segments else colors[0]
+        for j in range(sides + 1):
+            v = 2 * math.pi * j / sides
+            cx, cz = math.cos(u), math.sin(u)
+            r = radius + tube * math.cos(v)
+            vertices += [round(r * cx, 4), round(tube * math.sin(v), 4), round(r * cz, 4)]
+            normals += [round(math.cos(v) * cx, 4), round(math.sin(v), 4), round(math.cos(v) * cz, 4)]
+            cols += list(band)
+    for i in range(segments):
+        for j in range(sides):
+            a = i * (sides + 1) + j
+            b = (i + 1) * (sides + 1) + j
+            indices += [a, a + 1, b, b, a + 1, b + 1]
+    return {"vertices": vertices, "normals": normals, "colors": cols, "indices": indices}
+
+
+def write_meshes():
+    orange, white = (1.0, 0.55, 0.1, 1), (1.0, 0.95, 0.8, 1)
+    # Band boundaries fall on segment edges; each band is drawn in one colour.
+    write("Meshes/GateRing.mesh.json", ring_mesh(3.3, 0.16, 48, 8, 12, [orange, white]))
+    write("Meshes/GateGlow.mesh.json", ring_mesh(3.3, 0.45, 48, 8, 1, [(1, 1, 1, 1)]))
+
+
+def hull(kind):
+    """Convex hull points of a builtin mesh, for a MeshCollider on a round solid."""
+    ring = [(0.5 * math.cos(2 * math.pi * i / 16), 0.5 * math.sin(2 * math.pi * i / 16)) for i in range(16)]
+    if kind == "Cylinder":
+        pts = [(x, y, z) for x, z in ring for y in (-1, 1)]
+    else:  # Cone: base at y = -0.5, tip at y = 0.5
+        pts = [(x, -0.5, z) for x, z in ring] + [(0, 0.5, 0)]
+    return {"type": "MeshCollider", "fields": {"vertices": [v3(*p) for p in pts]}}
 
 
 def mesh(kind, material, **extra):
@@ -73,6 +130,11 @@ def box_object(name, position, size, material, euler=None, collider=True):
 
 
 # ---- course object templates ----
+# A boost gate's kick: a clear surge (the camera widens with speed) that still leaves the man able
+# to follow the bends after it.
+BOOST_SECONDS, BOOST_POWER = 0.8, 20.0
+
+
 def write_course_templates():
     write("Course/CoinCollect.prefab.json", {"name": "CoinCollect", "components": [{"type": "ParticleSystem", "fields": {
         "looping": False, "duration": 0.2, "emissionRate": 0, "burstCount": 24, "startLifetime": 0.5,
@@ -82,6 +144,8 @@ def write_course_templates():
         "looping": False, "duration": 0.3, "emissionRate": 0, "burstCount": 40, "startLifetime": 0.8,
         "startSpeed": 6, "coneAngle": 90, "startSize": 0.35, "gravityModifier": 1, "stopAction": 2,
         "colorOverLifetime": [{"time": 0, "color": rgb(1, 1, 1)}, {"time": 1, "color": rgb(0.6, 0.85, 1, 0)}]}}]})
+    # A thick gold disc that spins, inside a round glow that reads from every side, so a coin
+    # seen edge-on is still a coin.
     write("Course/Coin.prefab.json", {
         "name": "Coin",
         "components": [
@@ -91,34 +155,58 @@ def write_course_templates():
                 "effectTemplate": "Course/CoinCollect"}},
             {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}}],
         "children": [
-            {"name": "Visual", "children": [{"name": "Body", "children": [
-                {"name": "Disc", "euler": v3(90, 0, 0), "scale": v3(0.3, 0.03, 0.3),
-                 "components": [mesh("Cylinder", "Coin", castShadows=False)]}]}]},
+            {"name": "Visual", "children": [
+                {"name": "Body", "children": [
+                    {"name": "Disc", "euler": v3(90, 0, 0), "scale": v3(0.3, 0.04, 0.3),
+                     "components": [mesh("Cylinder", "Coin", castShadows=False)]},
+                    {"name": "Face", "euler": v3(90, 0, 0), "scale": v3(0.18, 0.045, 0.18),
+                     "components": [mesh("Cylinder", "Flag", castShadows=False)]}]},
+                {"name": "Glow", "scale": v3(0.46, 0.46, 0.46), "components": [mesh("Sphere", "CoinGlow", castShadows=False)]}]},
             {"name": "Collision", "components": [{"type": "SphereCollider", "fields": {"radius": 0.5}}]},
             {"name": "Trigger", "components": [{"type": "SphereCollider", "fields": {"radius": 0.5, "isTrigger": True}}]}]})
-    # The ring's own rotation is the gate's spin; its mesh child turns the torus to face the course.
+    # The ring's own rotation is the gate's spin; its mesh children turn it to face the course. A
+    # thin striped ring inside a soft glow: the course shows through, and the stripes show the spin.
     write("Course/Gate.prefab.json", {
         "name": "Gate", "tag": "Gate",
         "components": [
             {"type": "BoxCollider", "fields": {"size": v3(6, 6, 1.5), "isTrigger": True}},
-            {"type": "Gate", "fields": {"ring": {"ref": "Ring"}, "type": 1, "parameters": [1.0, 30.0]}}],
+            {"type": "Gate", "fields": {"ring": {"ref": "Ring"}, "type": 1, "parameters": [BOOST_SECONDS, BOOST_POWER]}}],
         "children": [{"name": "Ring", "children": [
-            {"name": "Torus", "euler": v3(90, 0, 0), "scale": v3(7, 7, 7), "components": [mesh("Torus", "GateRing")]}]}]})
-    # A landing platform under an arch; the trigger covers the space under the arch.
+            {"name": "Stripes", "euler": v3(90, 0, 0), "components": [{"type": "MeshRenderer", "fields": {
+                "mesh": "Meshes/GateRing", "material": "Materials/GateRing", "castShadows": False}}]},
+            {"name": "Glow", "euler": v3(90, 0, 0), "components": [{"type": "MeshRenderer", "fields": {
+                "mesh": "Meshes/GateGlow", "material": "Materials/GateGlow", "castShadows": False}}]}]}]})
+    # Confetti for the clear: bursts of four colours thrown up from the pad.
+    write("Course/Confetti.prefab.json", {"name": "Confetti", "euler": v3(-90, 0, 0), "children": [
+        {"name": f"Confetti{i}", "components": [{"type": "ParticleSystem", "fields": {
+            "looping": False, "duration": 0.4, "emissionRate": 0, "burstCount": 40, "startLifetime": 2.4,
+            "startSpeed": 14, "coneAngle": 35, "startSize": 0.35, "endSizeFactor": 0.8, "gravityModifier": 0.5,
+            "maxParticles": 60, "simulationSpace": 1, "stopAction": 2,
+            "material": {"shader": "Unlit", "color": rgb(1, 1, 1)},
+            "colorOverLifetime": [{"time": 0, "color": c}, {"time": 0.8, "color": c}, {"time": 1, "color": rgb(c["r"], c["g"], c["b"], 0)}]}}]}
+        for i, c in enumerate([rgb(1, 0.3, 0.3), rgb(1, 0.85, 0.2), rgb(0.3, 0.6, 1), rgb(0.4, 0.9, 0.4)])]})
+    # A landing platform under an arch on a sand column; the trigger covers the space under the arch.
+    # Every solid part meets the camera (layer "Field"); a beacon of light above it shows the goal
+    # from the start.
     corners = [("Corner1", -6, -6), ("Corner2", 6, -6), ("Corner3", -6, 6), ("Corner4", 6, 6)]
     write("Course/Goal.prefab.json", {
-        "name": "Goal", "tag": "Goal",
+        "name": "Goal", "tag": "Goal", "layer": "Field",
         "components": [
             {"type": "BoxCollider", "fields": {"size": v3(14, 1, 14), "center": v3(0, -0.5, 0)}},
             {"type": "BoxCollider", "fields": {"size": v3(12, 9, 12), "center": v3(0, 4.5, 0), "isTrigger": True}},
-            {"type": "Goal", "fields": {"corners": [{"ref": c[0]} for c in corners]}}],
+            {"type": "Goal", "fields": {"corners": [{"ref": c[0]} for c in corners], "clearEffect": "Course/Confetti"}}],
         "children": [
             {"name": "Pad", "position": v3(0, -0.5, 0), "scale": v3(14, 1, 14), "components": [mesh("Box", "GoalPad")]},
-            {"name": "Base", "position": v3(0, -31, 0), "scale": v3(12, 30, 12), "components": [mesh("Cylinder", "Sand")]},
-            box_object("PillarL", v3(-6.5, 5, 0), v3(1.2, 10, 1.2), "GoalArch"),
-            box_object("PillarR", v3(6.5, 5, 0), v3(1.2, 10, 1.2), "GoalArch"),
-            box_object("Beam", v3(0, 10.6, 0), v3(14.2, 1.2, 1.2), "GoalArch"),
+            {"name": "Mark", "position": v3(0, 0.02, 0), "scale": v3(7, 0.02, 7), "components": [mesh("Cylinder", "GoalMark")]},
+            {"name": "MarkInner", "position": v3(0, 0.04, 0), "scale": v3(4.5, 0.02, 4.5), "components": [mesh("Cylinder", "GoalPad")]},
+            {"name": "Base", "layer": "Field", "position": v3(0, -31, 0), "scale": v3(12, 30, 12),
+             "components": [mesh("Cylinder", "Sand"), hull("Cylinder")]},
+            dict(box_object("PillarL", v3(-6.5, 5, 0), v3(1.2, 10, 1.2), "GoalArch"), layer="Field"),
+            dict(box_object("PillarR", v3(6.5, 5, 0), v3(1.2, 10, 1.2), "GoalArch"), layer="Field"),
+            dict(box_object("Beam", v3(0, 10.6, 0), v3(14.2, 1.2, 1.2), "GoalArch"), layer="Field"),
             {"name": "Flag", "position": v3(0, 12.4, 0), "scale": v3(2.4, 1.6, 0.2), "components": [mesh("Box", "Flag")]},
+            {"name": "Beacon", "position": v3(0, 72, 0), "scale": v3(2.2, 60, 2.2),
+             "components": [mesh("Cylinder", "Beacon", castShadows=False)]},
         ] + [{"name": n, "position": v3(x, 0, z)} for n, x, z in corners]})
 
 
@@ -166,17 +254,84 @@ def direction_at(points, i):
     return norm(sub(b, a))
 
 
-def make_level(name, title, points, gates=(), walls=(), seed=1, sky="SkyDay", light=(40, 60, 0)):
+PAD = 10        # start pad side, metres
+WALL_ABOVE = 5  # wall above a gap's upper edge
+GAP_HEADROOM = 4  # a gap is this much taller than wide: a boost gate's kick lifts the man
+
+
+# ---- breakable obstacles ----
+def write_breakable_templates():
+    write("Materials/Crate.material.json", {"shader": "Lit", "color": rgb(0.80, 0.56, 0.30), "floats": {"_Glossiness": 0.1}})
+    write("Materials/CrateInside.material.json", {"shader": "Lit", "color": rgb(0.97, 0.86, 0.64), "floats": {"_Glossiness": 0.05}})
+    write("Materials/Glass.material.json", {"shader": "Transparent", "color": rgb(0.62, 0.90, 1.0, 0.45),
+                                            "floats": {"_Glossiness": 0.95}})
+    write("Materials/GlassInside.material.json", {"shader": "Lit", "color": rgb(0.80, 0.96, 1.0), "floats": {"_Glossiness": 0.9}})
+    # A crate breaks into a handful of planks' worth; a pane into a dozen big shards.
+    for name, material, inside, count, guide, weight, shadows in (
+            ("Crate", "Crate", "CrateInside", 6, 0.6, 1.0, True),
+            ("GlassWall", "Glass", "GlassInside", 12, 3.0, 4.0, False)):
+        write(f"Course/{name}.prefab.json", {"name": name, "components": [
+            mesh("Box", material, castShadows=shadows),
+            {"type": "BoxCollider", "fields": {"size": v3(1, 1, 1)}},
+            {"type": "BreakableObject", "fields": {"cutFaceMaterial": f"Materials/{inside}", "pieceCount": count,
+                                                   "pieceSizeGuide": guide, "pieceWeight": weight}}]})
+
+
+def breakable(template, name, ident, position, scale, euler):
+    return {"name": name, "template": f"Course/{template}", "position": v3(*position), "scale": v3(*scale),
+            "euler": v3(*euler), "overrides": [{"path": "", "components": [
+                {"type": "BreakableObject", "fields": {"id": ident}}]}]}
+
+
+def glass_wall(points, index, gap, first_id):
+    """A glass wall across the course at a waypoint, with a gap centred on it: three panes."""
+    p = points[index]
+    d = direction_at(points, index)
+    side = (d[2], 0, -d[0])
+    height = p[1] + 30
+    yaw = (0, yaw_of(d), 0)
+    panes = []
+    for k, s in enumerate((-1, 1)):
+        c = add((p[0], height / 2, p[2]), mul(side, s * (gap / 2 + 10)))
+        panes.append(breakable("GlassWall", f"Glass{index}{'L' if s < 0 else 'R'}", first_id + k, c, (20, height, 1), yaw))
+    panes.append(breakable("GlassWall", f"Glass{index}Top", first_id + 2, (p[0], p[1] + gap / 2 + 15, p[2]), (gap, 30, 1), yaw))
+    return panes
+
+
+def goal_crates(goal, last_dir, first_id):
+    """A low wall of crates across the way in to the goal, just inside the space under the arch
+    (which clears the level): a hero bursts through it; anyone else reaches it only once the level
+    is cleared, and may as well hop over it onto the platform."""
+    yaw = yaw_of(last_dir)
+    fwd, right = norm((last_dir[0], 0, last_dir[2])), norm((last_dir[2], 0, -last_dir[0]))
+    size, base = 1.4, goal[1] - 1
+    spots = [(x * size, size / 2) for x in (-2, -1, 0, 1, 2)] + [(x * size, size * 1.5) for x in (-1, 0, 1)]
+    return [breakable("Crate", f"GoalCrate{k}", first_id + k,
+                      add(add((goal[0], base + up, goal[2]), mul(right, x)), mul(fwd, -4.3)), (size, size, size),
+                      (0, yaw + 5 * ((k % 3) - 1), 0))
+            for k, (x, up) in enumerate(spots)]
+
+
+def make_level(name, title, points, gates=(), walls=(), seed=1, sky="SkyDay", light=(40, 60, 0), glass=(),
+               crates=False):
     rnd = random.Random(seed)
     start, goal = points[0], points[-1]
     first_dir = norm(sub(points[1], start))
     last_dir = norm(sub(goal, points[-2]))
+    # The start pad: wide enough that a man who waits, swaying, stays on it.
+    yaw = yaw_of(first_dir)
+    pad_y = start[1] - 1.5
     field = [
-        {"name": "StartPad", "position": v3(start[0], start[1] - 1.5, start[2]), "scale": v3(8, 1, 8),
-         "euler": v3(0, yaw_of(first_dir), 0),
+        {"name": "StartPad", "position": v3(start[0], pad_y, start[2]), "scale": v3(PAD, 1, PAD),
+         "euler": v3(0, yaw, 0),
          "components": [mesh("Box", "StartPad"), {"type": "BoxCollider", "fields": {"size": v3(1, 1, 1)}}]},
         {"name": "StartIsland", "position": v3(start[0], (start[1] - 2) / 2, start[2]),
-         "scale": v3(10, max(start[1] - 2, 1) / 2, 10), "components": [mesh("Cylinder", "Sand")]},
+         "scale": v3(PAD + 2, max(start[1] - 2, 1) / 2, PAD + 2), "components": [mesh("Cylinder", "Sand"), hull("Cylinder")]},
+        # A white landing ring on the pad, so it reads as a pad and not a flat slab.
+        {"name": "StartMark", "position": v3(start[0], pad_y + 0.51, start[2]), "scale": v3(PAD * 0.7, 0.01, PAD * 0.7),
+         "components": [mesh("Cylinder", "GoalMark")]},
+        {"name": "StartMarkInner", "position": v3(start[0], pad_y + 0.52, start[2]), "scale": v3(PAD * 0.5, 0.01, PAD * 0.5),
+         "components": [mesh("Cylinder", "StartPad")]},
     ]
     # Scenery: rocky islands off both sides of the course, none in its way.
     dense = polyline(points, 6) + list(points)
@@ -193,21 +348,48 @@ def make_level(name, title, points, gates=(), walls=(), seed=1, sky="SkyDay", li
             field.append({"name": f"Island{k}{'L' if s < 0 else 'R'}", "position": v3(c[0], h / 2, c[2]),
                           "scale": v3(rnd.uniform(8, 16), h / 2, rnd.uniform(8, 16)),
                           "euler": v3(0, rnd.uniform(0, 360), 0),
-                          "components": [mesh("Cylinder", "Grass" if rnd.random() < 0.6 else "Rock")]})
+                          "components": [mesh("Cylinder", "Grass" if rnd.random() < 0.6 else "Rock"), hull("Cylinder")]})
             if rnd.random() < 0.5:
                 field.append({"name": f"Peak{k}{'L' if s < 0 else 'R'}", "position": v3(c[0], h + 3, c[2]),
-                              "scale": v3(6, 6, 6), "components": [mesh("Cone", "Rock")]})
+                              "scale": v3(6, 6, 6), "components": [mesh("Cone", "Rock"), hull("Cone")]})
+    # Things close beside the path that stream past: buoys on the sea below it, and clouds at its
+    # height a little further out. Clouds are not solid (the camera's near fade covers a graze).
+    for k, p in enumerate(polyline(points, 16)):
+        nearest = min(range(len(points) - 1), key=lambda i: math.dist(p, points[i]))
+        d = direction_at(points, nearest + 1)
+        side = (d[2], 0, -d[0])
+        s = -1 if k % 2 else 1
+        c = add((p[0], 0, p[2]), mul(side, s * rnd.uniform(8, 12)))
+        if min(math.dist((c[0], 0, c[2]), (q[0], 0, q[2])) for q in dense) < 6:
+            continue
+        field.append({"name": f"Buoy{k}", "position": v3(c[0], 1.0, c[2]), "scale": v3(1.2, 1.0, 1.2),
+                      "components": [mesh("Cylinder", "Buoy"), hull("Cylinder")],
+                      "children": [{"name": "Band", "position": v3(0, 0.35, 0), "scale": v3(1.05, 0.2, 1.05),
+                                    "components": [mesh("Cylinder", "BuoyBand")]}]})
+    for k, p in enumerate(polyline(points, 38)):
+        nearest = min(range(len(points) - 1), key=lambda i: math.dist(p, points[i]))
+        d = direction_at(points, nearest + 1)
+        side = (d[2], 0, -d[0])
+        s = -1 if k % 2 else 1
+        c = add(p, add(mul(side, s * rnd.uniform(16, 26)), (0, rnd.uniform(-3, 5), 0)))
+        if min(math.dist(c, q) for q in dense) < 14:
+            continue
+        puffs = [{"name": f"Puff{i}", "position": v3(rnd.uniform(-3, 3), rnd.uniform(-0.5, 0.8), rnd.uniform(-2, 2)),
+                  "scale": v3(rnd.uniform(4, 7), rnd.uniform(2.2, 3.2), rnd.uniform(3.5, 6)),
+                  "components": [mesh("Sphere", "Cloud", castShadows=False)]} for i in range(3)]
+        field.append({"name": f"Cloud{k}", "position": v3(*c), "children": puffs})
     # Walls with a gap centred on a waypoint, across the course there.
     for w, (index, gap) in enumerate(walls):
         p = points[index]
         d = direction_at(points, index)
         side = (d[2], 0, -d[0])
-        height = p[1] + 30
+        top = p[1] + gap / 2 + GAP_HEADROOM  # the gap's upper edge, with a band of wall above it in view
+        height = top + WALL_ABOVE
         for s in (-1, 1):
             c = add((p[0], height / 2, p[2]), mul(side, s * (gap / 2 + 10)))
             field.append(box_object(f"Wall{w}{'L' if s < 0 else 'R'}", v3(*c), v3(20, height, 3), "Wall",
                                     euler=v3(0, yaw_of(d), 0)))
-        field.append(box_object(f"Wall{w}Top", v3(p[0], p[1] + gap / 2 + 15, p[2]), v3(gap, 30, 3), "Wall",
+        field.append(box_object(f"Wall{w}Top", v3(p[0], top + WALL_ABOVE / 2, p[2]), v3(gap, WALL_ABOVE, 3), "Wall",
                                 euler=v3(0, yaw_of(d), 0)))
     children = [
         {"name": "PlayerRoot", "position": v3(*start), "euler": v3(0, yaw_of(first_dir), 0)},
@@ -225,6 +407,12 @@ def make_level(name, title, points, gates=(), walls=(), seed=1, sky="SkyDay", li
         {"name": f"Hint{i}", "position": v3(*p)} for i, p in enumerate(hints)]})
     children.append({"name": "Goal", "template": "Course/Goal", "position": v3(goal[0], goal[1] - 1, goal[2]),
                      "euler": v3(0, yaw_of(last_dir), 0)})
+    ident = 1
+    for index, gap in glass:
+        children += glass_wall(points, index, gap, ident)
+        ident += 3
+    if crates:
+        children += goal_crates(goal, last_dir, ident)
     for g, index in enumerate(gates):
         d = direction_at(points, index)
         children.append({"name": f"Gate{g}", "template": "Course/Gate", "position": v3(*points[index]),
@@ -264,34 +452,38 @@ def bend(start, segments):
     return pts
 
 
+# Every course's first leg runs straight ahead from the start (+z), the way the man and the
+# camera face on the pad, so nothing swings round as the flight begins.
 LEVELS = {
-    # Learn: straight and wide, nothing in the way.
-    "Levels/Level1": dict(title="First Flight", points=bend((0, 10, 0), [(50, 0, 0), (50, 0, 0), (40, 0, -2)]),
+    # Learn: a short straight hop with the goal in view from the pad.
+    "Levels/Level1": dict(title="First Flight", points=bend((0, 10, 0), [(36, 0, 0), (34, 0, -2)]),
                           gates=(), seed=1),
     "Levels/Level2": dict(title="Boost Gates", points=bend((0, 10, 0), [(45, 0, 2), (45, 0, 2), (45, 0, 0), (35, 0, -2)]),
                           gates=(1, 3), seed=2),
     "Levels/Level3": dict(title="Gentle Bend", points=bend((0, 10, 0), [(45, 0, 0), (45, 25, 1), (45, 25, 1), (40, 10, -1)]),
-                          gates=(1,), seed=3, sky="SkyMint"),
-    "Levels/Level4": dict(title="S-Curve", points=bend((0, 12, 0), [(40, -15, 0), (40, 30, 2), (40, 30, 0), (40, -30, 0), (35, -15, -2)]),
-                          gates=(2, 4), seed=4),
+                          gates=(1,), seed=3, sky="SkyMint", glass=((2, 18),), crates=True),
+    "Levels/Level4": dict(title="S-Curve", points=bend((0, 12, 0), [(40, 0, 0), (40, 15, 2), (40, 30, 0), (40, -30, 0), (35, -15, -2)]),
+                          gates=(2, 4), seed=4, glass=((1, 18),), crates=True),
     "Levels/Level5": dict(title="Up the Cliff", points=bend((0, 8, 0), [(40, 0, 6), (40, 10, 10), (40, 10, 10), (35, 0, 4)]),
                           gates=(1, 3), walls=((2, 22),), seed=5, sky="SkyEvening"),
     "Levels/Level6": dict(title="Through the Walls", points=bend((0, 12, 0), [(40, 0, 0), (40, 0, 0), (40, 0, 0), (40, 0, 0), (35, 0, -2)]),
-                          gates=(1,), walls=((2, 18), (3, 16), (4, 14)), seed=6),
-    "Levels/Level7": dict(title="Canyon Run", points=bend((0, 10, 0), [(40, 20, 4), (40, -40, 4), (40, 40, 2), (40, -30, 0), (35, 10, -3)]),
-                          gates=(1, 4), walls=((2, 16), (4, 14)), seed=7, sky="SkyMint"),
-    "Levels/Level8": dict(title="Needle's Eye", points=bend((0, 14, 0), [(40, -22, -2), (40, 44, 3), (40, -44, 3), (40, 44, 0), (40, -22, -2), (35, 0, -2)]),
+                          gates=(1,), walls=((2, 18), (3, 16), (4, 14)), seed=6, crates=True),
+    "Levels/Level7": dict(title="Canyon Run", points=bend((0, 10, 0), [(40, 0, 4), (40, -20, 4), (40, 40, 2), (40, -30, 0), (35, 10, -3)]),
+                          gates=(1, 4), walls=((2, 16), (4, 14)), seed=7, sky="SkyMint", crates=True),
+    "Levels/Level8": dict(title="Needle's Eye", points=bend((0, 14, 0), [(40, 0, -2), (40, 22, 3), (40, -44, 3), (40, 44, 0), (40, -22, -2), (35, 0, -2)]),
                           gates=(1, 3, 5), walls=((2, 13), (4, 12), (5, 12)), seed=8, sky="SkyEvening"),
     "LongLevels/LongLevel1": dict(title="Island Tour", points=bend((0, 12, 0), [(50, 0, 0), (50, 30, 2), (50, 30, 2), (50, -30, 0), (50, -30, 0), (50, 0, 4), (50, 20, 0), (50, -20, -2), (45, 0, -4)]),
-                                  gates=(2, 4, 6, 8), walls=((3, 18), (7, 16)), seed=11),
-    "LongLevels/LongLevel2": dict(title="Sky Spiral", points=bend((0, 10, 0), [(45, 45, 4), (45, 45, 4), (45, 45, 4), (45, 45, 4), (45, 45, 4), (45, 45, 4), (45, 45, 4), (40, 30, -2)]),
-                                  gates=(1, 3, 5, 7), walls=((2, 18), (6, 15)), seed=12, sky="SkyMint"),
+                                  gates=(2, 4, 6), walls=((3, 18), (7, 16)), seed=11),
+    "LongLevels/LongLevel2": dict(title="Sky Spiral", points=bend((0, 10, 0), [(45, 0, 2), (50, 18, 2), (50, 18, 2), (50, 18, 2), (50, 18, 1), (50, 18, 1), (50, 18, 1), (50, 18, 1), (50, 18, 0), (40, 10, -2)]),
+                                  gates=(1, 4, 7), walls=((2, 18), (6, 16)), seed=12, sky="SkyMint"),
 }
 
 
 def main():
     write_materials()
+    write_meshes()
     write_course_templates()
+    write_breakable_templates()
     for path, desc in LEVELS.items():
         name = path.split("/")[-1]
         write(f"{path}.prefab.json", make_level(name, **desc))

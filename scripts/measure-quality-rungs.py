@@ -8,16 +8,15 @@
 Each rung is a run of the game in a window of the offscreen driver with the quality held there
 (--quality-rung: the top is the screen's dpi, MSAA 4 and, when the scene allows them, cascaded
 shadows; each rung one step down: cascades off, MSAA halved, then the dpi down by 1.1 until the
-shorter side reaches 480 pixels),
-the autopilot flying the same level on the same fixed frame time, so every rung draws the same
-frames. Two figures per frame, after the first 30 frames (the report's frameMs): the processor
-time of all the game's threads (the software renderer draws on many), which is the work the rung
-asks for and what the order is checked on, and the median wall time of a frame's work, which
-other programs on a busy machine stretch. The processor time is the least over the repeats (other
-programs only ever add to it), the wall time the median; the repeats run the rungs in turn so
-that a change in the machine's load touches all of them alike. Rungs are
-measured down the ladder until the render size stops changing. The software renderer runs on
---threads threads (LP_NUM_THREADS, 4 by default): a fixed "GPU", whose figures vary by a few per
+shorter side reaches 480 pixels), the autopilot flying the same level on the same fixed frame time,
+so every rung draws the same frames. Two figures per frame (the run report's cpuMsPerFrame, from the
+31st frame on, and frameMs): the processor time of all the game's threads (the software renderer
+draws on many), which is the work the rung asks for and what the order is checked on, and the median
+wall time of a frame's work, which other programs on a busy machine stretch. The processor time is
+the least over the repeats (other programs only ever add to it), the wall time the median; the
+repeats run the rungs in turn so that a change in the machine's load touches all of them alike.
+Rungs are measured down the ladder until the render size stops changing. The software renderer runs
+on --threads threads (LP_NUM_THREADS, 4 by default): a fixed "GPU", whose figures vary by a few per
 cent between runs on a busy machine instead of by a third.
 """
 
@@ -55,7 +54,7 @@ def run(game, args, rung, work):
     with open(report, encoding="utf-8") as f:
         r = json.load(f)
     # The samples the GPU really gave: a driver may give more than asked (llvmpipe gives 4 for 2).
-    return state + (r["render"]["msaaSamples"],), r["frameMs"]["cpuPerFrame"], r["frameMs"]["median"]
+    return state + (r["render"]["msaaSamples"],), r["cpuMsPerFrame"], r["frameMs"]["median"]
 
 
 def main():

@@ -107,7 +107,7 @@ void CpiTestKit::Save() {
   if (!saveData_) return;
   auto& settings = engine::Settings::Current();
   settings.SetString(saveDataSettingsKey, engine::json::ToJson(*saveData_));
-  settings.Flush();
+  settings.Flush(engine::Settings::FlushMode::DurableSoon);  // no disk wait at level start and end
 }
 
 }  // namespace Dovra::HyperCasual

@@ -359,14 +359,14 @@ void SystemService::InitNoConnectionWindow(float torrelanceSeconds) {
   if (auto* window = noConnectionWindow.Get()) window->ManualStart(torrelanceSeconds);
 }
 
-void SystemService::Save() {
+void SystemService::Save(engine::Settings::FlushMode mode) {
   if (onceSaveDataReseted) {
     Log::Error("SaveData has been reseted. REBOOT APPLICATION. Save() is ignored.");
     return;
   }
   auto& settings = engine::Settings::Current();
   settings.SetString(saveDataSettingsKey, engine::json::ToJson(saveData));
-  settings.Flush();
+  settings.Flush(mode);
 }
 
 std::string SystemService::KeepUnreadableCopy(std::string_view what, const std::string& text) {

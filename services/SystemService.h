@@ -20,6 +20,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneJson.h"
@@ -220,7 +221,14 @@ class SystemService : public engine::Component, public IVibrator {
   static int64_t GetDirectoryCreateTimestamp(const std::string& path);
 
  private:
-  void Save();
+  // Every save reaches the settings database at once and survives a killed app; none waits for
+  // the disk on the main thread. The game's data (each coin, payout, purchase, reward time) is
+  // committed; the service's own saves (level start, groups, quality, review, vibration) are
+  // synced to the disk on a worker thread right after, and every level start makes one, with the
+  // level index and everything before it. So a power cut can take back at most the coins of the
+  // level being played, together with their collected ids, so those coins are there to be
+  // collected again.
+  void Save(engine::Settings::FlushMode mode = engine::Settings::FlushMode::DurableSoon);
   void InitializeAbTests(const AbTestEntries& entries);
   engine::Routine CoStart(bool firstOpen);
   void OnLogReceived(const std::string& logString, const std::string& stackTrace, engine::LogType type);
@@ -277,7 +285,7 @@ T SystemService::LoadUserData() {
 template <class T>
 bool SystemService::SaveUserData(const T& data) {
   saveData.userData = engine::json::ToJson(data);
-  Save();
+  Save(engine::Settings::FlushMode::Committed);
   return true;
 }
 

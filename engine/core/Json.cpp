@@ -64,11 +64,13 @@ bool ReadInteger(const Json& j, Int& v, ReadContext& c) {
   return c.Fail(std::string("expected an integer, got ") + KindName(j));
 }
 
-// A number read into single precision; false for one beyond its range (the conversion would be
-// undefined).
+// A number read into single precision; false for one beyond its range (it would not round to a
+// finite float). The largest float's own shortest text, 3.4028235e38, reads as a double a little
+// above it and rounds back to it: the cut is half a step past the largest float.
 bool ToFloat(const Json& j, float& out) {
   double d = j.get<double>();
-  if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+  constexpr double kPastLargest = 0x1.ffffffp127;  // FLT_MAX plus half its last step
+  if (std::isfinite(d) && std::fabs(d) >= kPastLargest) return false;
   out = static_cast<float>(d);
   return true;
 }

@@ -27,6 +27,23 @@ Vector3 Cross(const Vector3& a, const Vector3& b) {
 float Distance(const Vector3& a, const Vector3& b) { return Magnitude(a - b); }
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * math::Clamp01(t); }
 
+Vector3 Slerp(const Vector3& a, const Vector3& b, float t) {
+  t = math::Clamp01(t);
+  const float la = Magnitude(a), lb = Magnitude(b);
+  const float length = la + (lb - la) * t;
+  if (la < 1e-6f || lb < 1e-6f) return Normalize(la < 1e-6f ? b : a) * length;
+  const Vector3 da = a / la, db = b / lb;
+  const float c = math::Clamp(Dot(da, db), -1.0f, 1.0f);
+  Vector3 axis = Cross(da, db);
+  if (SqrMagnitude(axis) < 1e-12f) {
+    if (c > 0) return da * length;
+    // Opposite: any axis square to a; the one nearest to world up keeps the turn vertical.
+    axis = Cross(da, std::abs(da.y) < 0.99f ? kUp : kRight);
+  }
+  const float angle = std::acos(c) * t;
+  return glm::angleAxis(angle, glm::normalize(axis)) * da * length;
+}
+
 Vector3 Project(const Vector3& v, const Vector3& onNormal) {
   float sq = SqrMagnitude(onNormal);
   if (sq < 1e-12f) return Vector3(0.0f);

@@ -79,6 +79,10 @@ float Dot(const Vector3& a, const Vector3& b);
 Vector3 Cross(const Vector3& a, const Vector3& b);
 float Distance(const Vector3& a, const Vector3& b);
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t);
+// Spherical interpolation of two vectors, t clamped to [0, 1]: the direction turns by the angle
+// between them, the length goes linearly. Opposite vectors turn about an axis square to `a`; a
+// zero vector takes the other's direction.
+Vector3 Slerp(const Vector3& a, const Vector3& b, float t);
 Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal);
 Vector3 Project(const Vector3& v, const Vector3& onNormal);
 Vector3 ClampMagnitude(const Vector3& v, float maxLength);

@@ -76,7 +76,7 @@ Bounds Collider::bounds() const {
   } else if (record_->body && record_->body->inWorld) {
     // A part: the body's pose with the part's place in the compound.
     const physics::BodyRecord& b = *record_->body;
-    btTransform objectPose = b.body->getWorldTransform() * b.principal.inverse();
+    btTransform objectPose = b.body->getWorldTransform() * b.principalInverse;
     btTransform local = physics::ObjectPose(*b.rigidbody->transform()).inverse() * physics::ColliderPose(*this);
     pose = objectPose * local;
   } else {

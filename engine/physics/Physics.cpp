@@ -8,16 +8,6 @@ namespace {
 PhysicsWorld* gWorld = nullptr;
 }
 
-bool Bounds::Contains(const Vector3& p) const {
-  Vector3 lo = Min(), hi = Max();
-  return p.x >= lo.x && p.y >= lo.y && p.z >= lo.z && p.x <= hi.x && p.y <= hi.y && p.z <= hi.z;
-}
-
-bool Bounds::Intersects(const Bounds& o) const {
-  Vector3 lo = Min(), hi = Max(), olo = o.Min(), ohi = o.Max();
-  return lo.x <= ohi.x && hi.x >= olo.x && lo.y <= ohi.y && hi.y >= olo.y && lo.z <= ohi.z && hi.z >= olo.z;
-}
-
 PhysicsWorld* Physics::World() { return gWorld; }
 void Physics::SetWorld(PhysicsWorld* world) { gWorld = world; }
 

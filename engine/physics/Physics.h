@@ -4,6 +4,7 @@
 // The game owns the fixed step: the world never steps by itself, and `Physics::Simulate(dt)` runs
 // exactly one solver tick of dt seconds. Contacts are delivered to components from inside it.
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 
 #include <vector>
@@ -25,16 +26,6 @@ enum class ForceMode {
 
 enum class CollisionDetectionMode { Discrete = 0, Continuous = 1 };
 
-// An axis-aligned box in world space.
-struct Bounds {
-  Vector3 center{0.0f};
-  Vector3 extents{0.0f};  // half the size
-  Vector3 Min() const { return center - extents; }
-  Vector3 Max() const { return center + extents; }
-  Vector3 Size() const { return extents * 2.0f; }
-  bool Contains(const Vector3& p) const;
-  bool Intersects(const Bounds& o) const;
-};
 
 struct ContactPoint {
   Vector3 point{0.0f};

@@ -5,6 +5,8 @@
 
 #include "engine/core/Math.h"
 
+#include "engine/physics/PhysicsDispatcher.h"
+
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -28,6 +30,7 @@ struct ColliderRecord {
   Collider* collider = nullptr;  // null once the component left the world
   uint64_t id = 0;               // creation order: orders contact pairs deterministically
   std::unique_ptr<btCollisionShape> shape;
+  ShapeBound bound;  // linked from the shape
   Vector3 shapeScale{1.0f};
   BodyRecord* body = nullptr;  // attached body (also for triggers that ride on a body)
   // Standalone object for static colliders and triggers; parts of a body have none.
@@ -46,6 +49,11 @@ struct BodyRecord {
   std::unique_ptr<btCompoundShape> compound;  // used when the body has no or several parts
   std::vector<ColliderRecord*> parts;         // by child index of the compound
   btTransform principal = btTransform::getIdentity();  // centre-of-mass frame in the object's frame
+  btTransform principalInverse = btTransform::getIdentity();  // kept: poses are read back every step
+  void SetPrincipal(const btTransform& t) {
+    principal = t;
+    principalInverse = t.inverse();
+  }
   bool inWorld = false;
   bool dirty = true;
   int depth = 0;  // in the transform hierarchy: parents' poses are written first
@@ -53,6 +61,11 @@ struct BodyRecord {
   int layer = 0;
   bool hasMoveTarget = false;
   btTransform moveTarget = btTransform::getIdentity();
+  // Interpolated bodies: the pose before the latest step (what the display blends from), and
+  // whether the display pass writes this body's transform.
+  btTransform previousPose = btTransform::getIdentity();
+  bool hasPreviousPose = false;
+  bool showWrite = false;
   // Velocities at the start of the step: relative velocities of new contacts are pre-impact.
   btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCenter{0, 0, 0};
   btVector3 VelocityAt(const btVector3& p) const { return preLinear + preAngular.cross(p - preCenter); }

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace engine {
@@ -226,6 +227,7 @@ void PhysicsWorld::Impl::BuildColliderShape(ColliderRecord& c) {
   col.center_ = col.Checked(col.center_, Vector3(0.0f), "center");
   Vector3 scale = col.transform()->LossyScale();
   c.shape = c.collider->CreateShape(scale);
+  if (c.shape) PhysicsDispatcher::Describe(*c.shape, c.bound);
   c.shapeScale = scale;
   if (c.object) c.object->setCollisionShape(c.shape.get());
 }
@@ -306,11 +308,11 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
   b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.parts.size()));
   if (b.parts.size() == 1) {
     // One part: the body is that shape itself, centred on it, as hand-written Bullet would do.
-    b.principal = objectInv * ColliderPose(*b.parts[0]->collider);
+    b.SetPrincipal(objectInv * ColliderPose(*b.parts[0]->collider));
     shape = b.parts[0]->shape.get();
     if (mass > 0) shape->calculateLocalInertia(mass, inertia);
   } else if (b.parts.empty()) {
-    b.principal.setIdentity();
+    b.SetPrincipal(btTransform::getIdentity());
     shape = b.compound.get();
     inertia = btVector3(1, 1, 1) * (mass / 6.0f);  // a unit cube
   } else {
@@ -326,8 +328,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
     for (size_t i = 0; i < b.parts.size(); ++i) probe.addChildShape(locals[i], b.parts[i]->shape.get());
     btTransform principal;
     probe.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
-    b.principal = principal;
-    btTransform inv = principal.inverse();
+    b.SetPrincipal(principal);
+    const btTransform& inv = b.principalInverse;
     for (size_t i = 0; i < b.parts.size(); ++i) b.compound->addChildShape(inv * locals[i], b.parts[i]->shape.get());
     shape = b.compound.get();
     if (mass == 0) inertia.setZero();
@@ -487,7 +489,7 @@ void PhysicsWorld::Impl::PullTransforms() {
     if (!b->inWorld || !b->rigidbody) continue;
     bool moved = b->rigidbody->isKinematic() ? b->hasMoveTarget : b->body->isActive();
     if (!moved) continue;
-    btTransform pose = b->body->getWorldTransform() * b->principal.inverse();
+    btTransform pose = b->body->getWorldTransform() * b->principalInverse;
     b->rigidbody->transform()->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
   }
   // Versions only after every write: moving a parent body moves its children's transforms too.
@@ -558,9 +560,12 @@ void PhysicsWorld::Simulate(float step) {
   s.lastStep = step;
   s.ApplyPending();
   s.PushTransforms();
+  s.KeepPreviousPoses();
   s.started.clear();
   gStepping = &s;
+  const auto started = std::chrono::steady_clock::now();
   s.world.stepSimulation(step, 0, step);
+  s.stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   gStepping = nullptr;
   s.PullTransforms();
   s.CheckBrokenJoints();
@@ -603,6 +608,7 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
   return (impl_->ignore[a] >> b) & 1u;
 }
 
+double PhysicsWorld::StepSeconds() const { return impl_->stepSeconds; }
 int PhysicsWorld::CollisionObjectCount() const { return impl_->world.getNumCollisionObjects(); }
 int PhysicsWorld::ConstraintCount() const { return impl_->world.getNumConstraints(); }
 btDiscreteDynamicsWorld& PhysicsWorld::Bullet() { return impl_->world; }

@@ -36,6 +36,13 @@ class PhysicsWorld {
 
   void Simulate(float step);
 
+  // Display of interpolated bodies (see Rigidbody): after a frame's steps, their transforms get
+  // the pose `fraction` (0..1) of the way from the pose before the last step to the pose after
+  // it; RestorePhysicsPoses puts the physics poses back before the next steps. A transform that
+  // game code moved since the physics wrote it is left alone (the move is a teleport).
+  void ShowInterpolatedPoses(float fraction);
+  void RestorePhysicsPoses() { ShowInterpolatedPoses(1); }
+
   Vector3 Gravity() const;
   void SetGravity(const Vector3& g);
   int SolverIterations() const;
@@ -49,6 +56,9 @@ class PhysicsWorld {
                                        QueryTriggers triggers = QueryTriggers::Ignore);
 
   // Objects and constraints inside Bullet now (after the last applied changes).
+  // Seconds spent in Bullet's own step (its collision detection, solver and integration) since
+  // the world was made; the rest of Simulate is this wrapper's.
+  double StepSeconds() const;
   int CollisionObjectCount() const;
   int ConstraintCount() const;
   btDiscreteDynamicsWorld& Bullet();

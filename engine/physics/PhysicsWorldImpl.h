@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsDispatcher.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -50,7 +51,7 @@ struct PhysicsWorld::Impl {
 
   PhysicsWorld* owner;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  physics::PhysicsDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -67,6 +68,7 @@ struct PhysicsWorld::Impl {
   bool anyDead = false;
   bool stepping = false;
   float lastStep = 0.02f;
+  double stepSeconds = 0;
 
   // Contacts.
   std::vector<physics::ContactPair> previous, current;
@@ -92,6 +94,9 @@ struct PhysicsWorld::Impl {
   void RemoveConstraint(physics::JointRecord& j);
   void PushTransforms();
   void PullTransforms();
+  // Interpolation (PhysicsInterpolation.cpp).
+  void KeepPreviousPoses();
+  void ShowPoses(float fraction);
   void CheckBrokenJoints();
   void PreTick(float dt);
   void PostTick();

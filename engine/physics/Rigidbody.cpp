@@ -52,14 +52,16 @@ void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode m) {
 
 Vector3 Rigidbody::position() const {
   if (!Live(record_)) return transform()->Position();
-  btTransform pose = record_->body->getWorldTransform() * record_->principal.inverse();
-  return FromBt(pose.getOrigin());
+  return FromBt(record_->body->getWorldTransform()(record_->principalInverse.getOrigin()));
 }
 
 Quaternion Rigidbody::rotation() const {
   if (!Live(record_)) return transform()->Rotation();
-  btTransform pose = record_->body->getWorldTransform() * record_->principal.inverse();
-  return FromBt(pose.getRotation());
+  // The basis of the pose alone: the same product the whole pose would hold.
+  const btMatrix3x3 basis = record_->body->getWorldTransform().getBasis() * record_->principalInverse.getBasis();
+  btQuaternion q;
+  basis.getRotation(q);
+  return FromBt(q);
 }
 
 // Moves the body and its transform at once; the world then sees no foreign move.
@@ -69,6 +71,7 @@ void Rigidbody::SetPosition(const Vector3& p) {
   btTransform pose = ToBt(p, transform()->Rotation()) * record_->principal;
   record_->body->setWorldTransform(pose);
   record_->body->setInterpolationWorldTransform(pose);
+  record_->previousPose = pose;  // a teleport is not blended across
   record_->body->activate(true);
   record_->version = transform()->Version();
 }
@@ -79,6 +82,7 @@ void Rigidbody::SetRotation(const Quaternion& q) {
   btTransform pose = ToBt(transform()->Position(), q) * record_->principal;
   record_->body->setWorldTransform(pose);
   record_->body->setInterpolationWorldTransform(pose);
+  record_->previousPose = pose;
   record_->body->activate(true);
   record_->version = transform()->Version();
 }
@@ -179,7 +183,7 @@ void Rigidbody::MovePosition(const Vector3& p) {
     return;
   }
   btTransform current = record_->hasMoveTarget ? record_->moveTarget : record_->body->getWorldTransform();
-  Quaternion q = FromBt((current * record_->principal.inverse()).getRotation());
+  Quaternion q = FromBt((current * record_->principalInverse).getRotation());
   record_->moveTarget = ToBt(p, q) * record_->principal;
   record_->hasMoveTarget = true;
 }
@@ -194,7 +198,7 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
     return;
   }
   btTransform current = record_->hasMoveTarget ? record_->moveTarget : record_->body->getWorldTransform();
-  Vector3 p = FromBt((current * record_->principal.inverse()).getOrigin());
+  Vector3 p = FromBt((current * record_->principalInverse).getOrigin());
   record_->moveTarget = ToBt(p, q) * record_->principal;
   record_->hasMoveTarget = true;
 }

@@ -5,6 +5,13 @@
 // teleports the body (velocity kept). Kinematic bodies follow MovePosition/MoveRotation with a
 // velocity that others feel, or the transform without one.
 //
+// Interpolated bodies (interpolation = Interpolate) are shown between physics steps: after a
+// frame's steps the world writes to their transforms the pose blended between the last two steps
+// at the frame's place between them, and puts the physics pose back before the next steps. So the
+// transform is what the player sees, while position() and rotation() (and every physics-step
+// reader of the transform) keep the physics pose. Frames that fall between steps then show motion
+// instead of repeating a pose; the price is one step of display lag.
+//
 // Drag follows v *= 1 / (1 + dt * drag) per step. Bullet has no angular speed cap, so the world
 // clamps to maxAngularVelocity before and after every tick.
 
@@ -16,6 +23,8 @@ namespace engine {
 namespace physics {
 struct BodyRecord;
 }
+
+enum class RigidbodyInterpolation { None = 0, Interpolate = 1 };
 
 class Rigidbody final : public Component {
  public:
@@ -29,6 +38,7 @@ class Rigidbody final : public Component {
   float drag = 0;
   float angularDrag = 0.05f;
   float maxAngularVelocity = 7;  // rad/s
+  RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
   CollisionDetectionMode collisionDetectionMode() const { return ccd_; }
   void SetCollisionDetectionMode(CollisionDetectionMode m);
 
@@ -63,6 +73,7 @@ class Rigidbody final : public Component {
     v("angularDrag", angularDrag);
     v("maxAngularVelocity", maxAngularVelocity);
     v("collisionDetectionMode", ccd_);
+    v("interpolation", interpolation);
   }
 
   void OnEnable() override;

@@ -1,6 +1,16 @@
 #include "engine/platform/Settings.h"
 
+#include "engine/core/Log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -15,6 +25,66 @@ Settings& Fallback() {
 
 }  // namespace
 
+// Syncs the database's log file on its own thread when asked. Requests that arrive while a sync
+// runs are served by one more sync after it, so every request is covered by a sync that started
+// after it. A sync starts a tenth of a second after the request that woke it: a level change
+// saves twice in one frame, and a write to the file system while a sync is committing its
+// journal waits for that commit (about 4 ms), so the sync lets the frame's writes go first.
+class Settings::LogSyncer {
+ public:
+  explicit LogSyncer(std::string logPath) : path_(std::move(logPath)), thread_([this] { Run(); }) {}
+  ~LogSyncer() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  void Request() {
+    {
+      std::lock_guard lock(mutex_);
+      ++requested_;
+    }
+    wake_.notify_all();
+  }
+  void WaitIdle() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return synced_ >= requested_; });
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || synced_ < requested_; });
+      if (synced_ >= requested_) return;  // stopping with nothing asked
+      wake_.wait_for(lock, kDelay, [&] { return stop_; });
+      const uint64_t serving = requested_;
+      lock.unlock();
+      Sync();
+      lock.lock();
+      synced_ = serving;
+      done_.notify_all();
+    }
+  }
+  void Sync() const {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    // No log file: nothing was committed through one, or it was checkpointed away (synced then).
+    if (fd < 0) return;
+    if (::fdatasync(fd) != 0) Log::Error("Settings: cannot sync {}: {}", path_, std::strerror(errno));
+    ::close(fd);
+  }
+
+  static constexpr std::chrono::milliseconds kDelay{100};
+  const std::string path_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  uint64_t requested_ = 0, synced_ = 0;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
 Settings::Settings(std::unique_ptr<SettingsDatabase> database) : database_(std::move(database)) {}
 
 Settings::~Settings() {
@@ -22,6 +92,7 @@ Settings::~Settings() {
   current.compare_exchange_strong(self, nullptr);
   std::lock_guard lock(mutex_);
   if (database_) FlushLocked();
+  syncer_.reset();
 }
 
 std::unique_ptr<Settings> Settings::Open(const std::string& dbPath) {
@@ -78,16 +149,39 @@ void Settings::DeleteAll() {
   clearAll_ = true;
 }
 
-bool Settings::Flush() {
+bool Settings::Flush(FlushMode mode) {
   std::lock_guard lock(mutex_);
-  return database_ && FlushLocked();
+  if (!database_) return false;
+  if (mode != FlushMode::DurableSoon) return FlushLocked(mode);
+  if (!FlushLocked(FlushMode::Committed)) return false;
+  if (!syncer_) syncer_ = std::make_unique<LogSyncer>(database_->Path() + "-wal");
+  syncer_->Request();
+  return true;
 }
 
-bool Settings::FlushLocked() {
-  if (dirty_.empty() && !clearAll_) return true;
-  if (!database_->Write(clearAll_, dirty_, values_)) return false;
+void Settings::WaitForSync() {
+  std::unique_lock lock(mutex_);
+  if (!syncer_) return;
+  LogSyncer* syncer = syncer_.get();
+  lock.unlock();
+  syncer->WaitIdle();
+}
+
+bool Settings::FlushLocked(FlushMode mode) {
+  const bool durable = mode == FlushMode::Durable;
+  if (dirty_.empty() && !clearAll_) {
+    if (!durable || !unsynced_) return true;
+    // Nothing new, but earlier commits still wait for the disk: a synced rewrite of one row
+    // takes them along (an empty transaction would write and sync nothing).
+    if (values_.empty())
+      clearAll_ = true;
+    else
+      dirty_.insert(values_.begin()->first);
+  }
+  if (!database_->Write(clearAll_, dirty_, values_, durable)) return false;
   dirty_.clear();
   clearAll_ = false;
+  unsynced_ = !durable;
   return true;
 }
 

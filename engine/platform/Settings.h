@@ -4,7 +4,15 @@
 //
 // Write-back cache: Open loads every row into memory; reads and writes touch only that map (no
 // SQLite call, no I/O), and Flush writes the keys changed since the last flush in one transaction
-// and commits it durably (WAL journal, synchronous=FULL: the commit returns after the log is synced).
+// (WAL journal). A durable flush returns after the log is synced to the disk (synchronous=FULL);
+// a committed flush returns once the commit is in the log (synchronous=NORMAL, no fsync): the
+// operating system holds it, so it survives the process being killed at any moment, while a power
+// cut or a system crash before the next durable flush may roll the newest committed transactions
+// back (never a half transaction: the file stays consistent). A durable flush also makes every
+// committed one before it durable, since the log is one file synced as a whole. A flush that is
+// durable soon commits the same way and has the log synced on a worker thread a tenth of a second
+// later, so the caller never waits on the disk: a power cut within that moment is all that can
+// still take it back.
 // The data are a few dozen keys and a few kilobytes, so holding them costs nothing, and a frame
 // never waits on the disk unless it flushes. An open transaction held between flushes was the
 // other way: it keeps a write lock on the file for the whole session and still pays an SQLite
@@ -59,10 +67,17 @@ class Settings {
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
-  // Makes every change so far durable. False (with an error logged) when the write failed; the
-  // changes stay pending and the next Flush tries again. Settings in memory return false too: there
-  // is nothing durable about them.
-  bool Flush();
+  enum class FlushMode {
+    Durable,      // on the disk when Flush returns: survives a power cut
+    DurableSoon,  // committed now, on the disk a moment later (synced on a worker thread, 0.1 s on)
+    Committed,    // in the database's log: survives a killed process, costs no fsync
+  };
+  // Writes every change so far (see above for the two modes). False (with an error logged) when
+  // the write failed; the changes stay pending and the next Flush tries again. Settings in memory
+  // return false too: there is nothing durable about them.
+  bool Flush(FlushMode mode = FlushMode::Durable);
+  // Blocks until the syncs asked for by DurableSoon flushes so far have finished.
+  void WaitForSync();
 
   // False for settings in memory (by choice or because the file could not be made).
   bool IsPersistent() const;
@@ -78,14 +93,17 @@ class Settings {
  private:
   explicit Settings(std::unique_ptr<SettingsDatabase> database);
   void Set(const std::string& key, SettingsValue value);
-  bool FlushLocked();
+  bool FlushLocked(FlushMode mode = FlushMode::Durable);
 
   mutable std::mutex mutex_;
   SettingsValues values_;
   // Keys changed since the last successful flush; a dirty key missing from values_ was deleted.
   SettingsKeys dirty_;
   bool clearAll_ = false;
+  bool unsynced_ = false;  // a committed flush has not been made durable yet
   std::unique_ptr<SettingsDatabase> database_;
+  class LogSyncer;
+  std::unique_ptr<LogSyncer> syncer_;  // started by the first DurableSoon flush
 };
 
 }  // namespace engine

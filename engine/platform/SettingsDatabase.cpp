@@ -299,9 +299,17 @@ bool SettingsDatabase::Run(sqlite3_stmt* statement) {
   return rc == SQLITE_DONE;
 }
 
-bool SettingsDatabase::Write(bool clearAll, const SettingsKeys& changed, const SettingsValues& values) {
+bool SettingsDatabase::Write(bool clearAll, const SettingsKeys& changed, const SettingsValues& values, bool synced) {
   // Texts are bound without a copy: they outlive the step, and Run unbinds them.
   auto write = [&] {
+    if (synced != synced_) {
+      if (sqlite3_exec(db_, synced ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", nullptr, nullptr,
+                       nullptr) != SQLITE_OK) {
+        lastFault_ = sqlite3_errmsg(db_);
+        return false;
+      }
+      synced_ = synced;
+    }
     if (!Run(begin_)) return false;
     if (clearAll && !Run(deleteAll_)) return false;
     for (const std::string& key : changed) {

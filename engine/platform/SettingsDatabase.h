@@ -27,9 +27,10 @@ class SettingsDatabase {
   SettingsDatabase(const SettingsDatabase&) = delete;
   SettingsDatabase& operator=(const SettingsDatabase&) = delete;
 
-  // One durable transaction: with clearAll every row goes first; then each changed key is written
-  // from values, or deleted when values does not hold it. All or nothing; false is logged.
-  bool Write(bool clearAll, const SettingsKeys& changed, const SettingsValues& values);
+  // One transaction: with clearAll every row goes first; then each changed key is written from
+  // values, or deleted when values does not hold it. All or nothing; false is logged. With
+  // `synced` the commit returns after the log reached the disk, else once it is in the log.
+  bool Write(bool clearAll, const SettingsKeys& changed, const SettingsValues& values, bool synced = true);
 
   const std::string& Path() const { return path_; }
 
@@ -43,6 +44,7 @@ class SettingsDatabase {
   std::string path_;
   std::string lastFault_;  // the message of the last failed step
   sqlite3* db_ = nullptr;
+  bool synced_ = true;  // the connection's synchronous setting is FULL (else NORMAL)
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;

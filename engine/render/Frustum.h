@@ -2,7 +2,7 @@
 // The six planes of a view volume, for culling what a camera (or a shadow cascade) cannot see.
 
 #include "engine/core/Math.h"
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 
 #include <array>
 

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -36,13 +37,20 @@ Vector3 Linear(const Color& c) {
   return {std::pow(std::max(c.r, 0.0f), 2.2f), std::pow(std::max(c.g, 0.0f), 2.2f), std::pow(std::max(c.b, 0.0f), 2.2f)};
 }
 
+// One sub-mesh of one renderer.
 struct DrawItem {
   MeshRenderer* renderer;
   Mesh* mesh;
   Material* material;
   Matrix4x4 model;
   float distance;
+  uint32_t indexStart;
+  uint32_t indexCount;
 };
+
+const void* IndexOffset(uint32_t indexStart) {
+  return reinterpret_cast<const void*>(static_cast<uintptr_t>(indexStart) * sizeof(uint32_t));
+}
 
 }  // namespace
 
@@ -252,10 +260,15 @@ void GlRenderer::Impl::Render(int windowW, int windowH) {
       }
       ++stats.visibleRenderers;
       static const Material fallback;
-      Material* m = r->SharedMaterial() ? r->SharedMaterial().get() : const_cast<Material*>(&fallback);
-      if (m->Shader() == ShaderKind::Sky) continue;
-      DrawItem item{r, mesh, m, model, Distance(wb.center, camPos)};
-      (m->IsTransparent() ? transparent : opaque).push_back(item);
+      for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
+        const Mesh::SubMesh& range = mesh->GetSubMesh(sub);
+        if (range.indexCount == 0) continue;
+        Material* m = r->MaterialForSubMesh(sub);
+        if (!m) m = const_cast<Material*>(&fallback);
+        if (m->Shader() == ShaderKind::Sky) continue;
+        DrawItem item{r, mesh, m, model, Distance(wb.center, camPos), range.indexStart, range.indexCount};
+        (m->IsTransparent() ? transparent : opaque).push_back(item);
+      }
     }
 
     // Shadows.
@@ -322,13 +335,15 @@ void GlRenderer::Impl::Render(int windowW, int windowH) {
       else
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       SetSurfaceUniforms(p, *item.material, *cam, vp, light, cascades, tiles, pipeline->shadowDistance, false);
+      if (additive) glUniform3f(p.Loc("uFogColor"), 0, 0, 0);  // a glow fades out, it does not haze over
       gl::GpuMesh& g = Upload(*item.mesh);
       stream->Begin(1);
       gl::InstanceData d = gl::InstanceData::From(item.model);
       stream->Bind(g, &d, 1);
-      glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
+                              IndexOffset(item.indexStart), 1);
       ++stats.drawCalls;
-      stats.triangles += g.indexCount / 3;
+      stats.triangles += static_cast<int>(item.indexCount / 3);
     }
     DrawParticles(*cam, vp);
     glDepthMask(GL_TRUE);
@@ -414,7 +429,10 @@ void GlRenderer::Impl::SetSurfaceUniforms(gl::Program& p, const Material& m, Cam
   glUniform3f(p.Loc("uFogParams"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
               RenderSettings::fog ? 1.0f : 0.0f);
   glUniform1f(p.Loc("uGrayScale"), m.GetFloat("_GrayScale"));
+  glUniform2f(p.Loc("uNearFade"), RenderSettings::nearFadeStart, RenderSettings::nearFadeEnd);
   if (&p == &unlit) return;
+  glUniform1f(p.Loc("uWaves"), m.GetFloat("_Waves"));
+  glUniform1f(p.Loc("uTime"), static_cast<float>(std::fmod(Time::TimeSinceStart(), 3600.0)));
   Vector3 toLight = light ? -Normalize(light->Direction()) : Vector3(0, 1, 0);
   Vector3 lc = light ? Linear(light->color) * std::max(0.0f, light->intensity) : Vector3(0.0f);
   glUniform3f(p.Loc("uLightDirection"), toLight.x, toLight.y, toLight.z);
@@ -445,10 +463,11 @@ void GlRenderer::Impl::SetSurfaceUniforms(gl::Program& p, const Material& m, Cam
 void GlRenderer::Impl::DrawOpaque(std::vector<DrawItem>& items, Camera& cam, const Matrix4x4& vp, Light* light,
                                   const std::vector<ShadowCascade>& cascades, const std::vector<Vector4>& tiles,
                                   float shadowDistance) {
-  // Batches: same material, mesh and shadow receiving; one instanced draw each.
+  // Batches: same material, mesh, sub-mesh and shadow receiving; one instanced draw each.
   std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.material != b.material) return a.material < b.material;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.indexStart != b.indexStart) return a.indexStart < b.indexStart;
     return a.renderer->receiveShadows < b.renderer->receiveShadows;
   });
   struct Batch {
@@ -459,6 +478,7 @@ void GlRenderer::Impl::DrawOpaque(std::vector<DrawItem>& items, Camera& cam, con
   for (size_t i = 0; i < items.size();) {
     Batch b{i, i, items[i].distance};
     while (b.end < items.size() && items[b.end].material == items[i].material && items[b.end].mesh == items[i].mesh &&
+           items[b.end].indexStart == items[i].indexStart &&
            items[b.end].renderer->receiveShadows == items[i].renderer->receiveShadows)
       b.nearest = std::min(b.nearest, items[b.end++].distance);
     batches.push_back(b);
@@ -484,11 +504,11 @@ void GlRenderer::Impl::DrawOpaque(std::vector<DrawItem>& items, Camera& cam, con
     }
     gl::GpuMesh& g = Upload(*first.mesh);
     stream->Bind(g, instances.data(), instances.size());
-    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(instances.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(first.indexCount), GL_UNSIGNED_INT,
+                            IndexOffset(first.indexStart), static_cast<GLsizei>(instances.size()));
     ++stats.drawCalls;
     ++stats.batches;
-    stats.triangles += g.indexCount / 3 * static_cast<int>(instances.size());
+    stats.triangles += static_cast<int>(first.indexCount / 3) * static_cast<int>(instances.size());
   }
 }
 

@@ -58,12 +58,23 @@ uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;  // start, end, on
 uniform float uGrayScale;
+uniform vec2 uNearFade;  // distances from the camera: fully gone, fully there
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 out vec4 fragColor;
 vec4 BaseColor() { return uColor * vColor * texture(uMainTexture, vUv); }
+// Whatever comes closer to the camera than the near fade dissolves in an ordered dither, so a
+// camera that grazes a ring, a coin or a pillar never shows the inside of a solid.
+void NearFade() {
+  float d = distance(vWorld, uCameraPosition);
+  if (d >= uNearFade.y) return;
+  float keep = clamp((d - uNearFade.x) / max(1e-3, uNearFade.y - uNearFade.x), 0.0, 1.0);
+  ivec2 p = ivec2(gl_FragCoord.xy) & 3;
+  int bayer[16] = int[16](0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5);
+  if (keep * 16.0 <= float(bayer[p.y * 4 + p.x]) + 0.5) discard;
+}
 vec4 Finish(vec3 linear, float alpha) {
   linear = GrayScale(linear, uGrayScale);
   if (uFogParams.z > 0.5) {
@@ -80,6 +91,20 @@ uniform vec3 uLightDirection;  // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uGlossiness;
+uniform float uWaves;  // "_Waves": 0 a still surface, 1 the sea's moving waves
+uniform float uTime;
+// The sea's surface: a few travelling waves bend the normal (no geometry moves), so the light
+// and the sun's glint ripple and drift, and crests lighten. Returns the height in -1..1.
+float Waves(inout vec3 n) {
+  const vec2 k1 = vec2(0.21, 0.05), k2 = vec2(-0.09, 0.17), k3 = vec2(0.43, -0.31), k4 = vec2(0.07, 0.55);
+  const vec4 amp = vec4(0.5, 0.5, 0.15, 0.12);  // metres; wavelengths 29, 33, 12 and 11 m
+  vec2 p = vWorld.xz;
+  vec4 phase = vec4(dot(p, k1), dot(p, k2), dot(p, k3), dot(p, k4)) + vec4(1.3, 1.1, 2.3, 2.9) * uTime;
+  vec4 c = cos(phase) * amp * uWaves;
+  vec2 slope = c.x * k1 + c.y * k2 + c.z * k3 + c.w * k4;
+  n = normalize(n + vec3(-slope.x, 0.0, -slope.y));
+  return dot(sin(phase), amp) / dot(amp, vec4(1.0));
+}
 #ifdef SHADOWS
 uniform highp sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix[2];
@@ -110,9 +135,11 @@ float Shadow(vec3 normal, float ndotl) {
 }
 #endif
 void main() {
+  NearFade();
   vec4 base = BaseColor();
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
+  if (uWaves > 0.0) base.rgb *= 0.92 + 0.12 * Waves(n);
   float ndotl = max(dot(n, uLightDirection), 0.0);
   float shadow = 1.0;
 #ifdef SHADOWS
@@ -129,6 +156,7 @@ void main() {
 
 const char* kUnlitFragmentBody = R"(
 void main() {
+  NearFade();
   vec4 base = BaseColor();
   fragColor = Finish(base.rgb, base.a);
 }

@@ -29,9 +29,33 @@ bool Mesh::SetData(std::vector<Vertex> vertices, std::vector<uint32_t> indices) 
   }
   vertices_ = std::move(vertices);
   indices_ = std::move(indices);
+  subMeshes_ = {SubMesh{0, static_cast<uint32_t>(indices_.size())}};
   RecomputeBounds();
   ++version_;
   return true;
+}
+
+bool Mesh::SetData(std::vector<Vertex> vertices, const std::vector<std::vector<uint32_t>>& subMeshIndices) {
+  std::vector<uint32_t> all;
+  std::vector<SubMesh> ranges;
+  for (const auto& list : subMeshIndices) {
+    if (list.size() % 3 != 0) {
+      Log::Error("mesh {}: sub-mesh {} has {} indices, not a whole number of triangles", name_, ranges.size(),
+                 list.size());
+      return false;
+    }
+    ranges.push_back({static_cast<uint32_t>(all.size()), static_cast<uint32_t>(list.size())});
+    all.insert(all.end(), list.begin(), list.end());
+  }
+  if (!SetData(std::move(vertices), std::move(all))) return false;
+  if (!ranges.empty()) subMeshes_ = std::move(ranges);
+  return true;
+}
+
+std::vector<uint32_t> Mesh::SubMeshIndices(int index) const {
+  if (index < 0 || index >= SubMeshCount()) return {};
+  const SubMesh& s = subMeshes_[static_cast<size_t>(index)];
+  return {indices_.begin() + s.indexStart, indices_.begin() + s.indexStart + s.indexCount};
 }
 
 void Mesh::RecalculateNormals() {

@@ -1,5 +1,8 @@
 #pragma once
-// Triangle meshes: positions, normals, optional vertex colours, indices. A mesh is shared through
+// Triangle meshes: positions, normals, optional vertex colours, indices. The indices may be split
+// into sub-meshes, consecutive ranges that a renderer draws each with its own material (a broken
+// object's pieces keep their surface in the first and show the cut faces in the last); a mesh
+// set from one index list has one sub-mesh. A mesh is shared through
 // std::shared_ptr by every renderer that shows it (and by a convex collider built from its
 // vertices); changing its data bumps its version so the GPU copy is refreshed before the next draw.
 //
@@ -9,7 +12,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/core/Json.h"
 #include "engine/core/Math.h"
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,16 +33,31 @@ class Mesh final : public Asset {
   Mesh();
   std::string TypeName() const override { return "Mesh"; }
 
+  // A range of the index list drawn with one material.
+  struct SubMesh {
+    uint32_t indexStart = 0;
+    uint32_t indexCount = 0;
+    bool operator==(const SubMesh&) const = default;
+  };
+
   // Replaces the data. Triangles index into `vertices`; indices out of range or a count that is
   // not a multiple of three are refused (logged, mesh left unchanged) and false returned.
   bool SetData(std::vector<Vertex> vertices, std::vector<uint32_t> indices);
+  // The same with one index list per sub-mesh, in order (an empty list is an empty sub-mesh).
+  bool SetData(std::vector<Vertex> vertices, const std::vector<std::vector<uint32_t>>& subMeshIndices);
   // Normals from the triangles (area-weighted), for meshes made from positions only.
   void RecalculateNormals();
 
   const std::vector<Vertex>& Vertices() const { return vertices_; }
   // Positions only, as a convex collider takes them.
   std::vector<Vector3> Positions() const;
+  // Every sub-mesh's indices, one after the other.
   const std::vector<uint32_t>& Indices() const { return indices_; }
+  int SubMeshCount() const { return static_cast<int>(subMeshes_.size()); }
+  // The range of sub-mesh `index` (0 <= index < SubMeshCount()).
+  const SubMesh& GetSubMesh(int index) const { return subMeshes_[static_cast<size_t>(index)]; }
+  // A copy of sub-mesh `index`'s indices; empty for an index out of range.
+  std::vector<uint32_t> SubMeshIndices(int index) const;
   int VertexCount() const { return static_cast<int>(vertices_.size()); }
   int TriangleCount() const { return static_cast<int>(indices_.size() / 3); }
   const Bounds& GetBounds() const { return bounds_; }
@@ -63,6 +81,7 @@ class Mesh final : public Asset {
   void RecomputeBounds();
   std::vector<Vertex> vertices_;
   std::vector<uint32_t> indices_;
+  std::vector<SubMesh> subMeshes_{SubMesh{}};
   Bounds bounds_;
   std::string name_;
   uint64_t id_;

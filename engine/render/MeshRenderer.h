@@ -3,6 +3,9 @@
 //   {"type": "MeshRenderer", "fields": {"mesh": "builtin:Box", "material": "Materials/Coin"}}
 // (see docs/rendering.md for mesh names and the inline material form).
 //
+// A mesh with several sub-meshes draws sub-mesh i with material i: the first is `material`, the
+// others `subMeshMaterials` in order; a sub-mesh beyond the list takes the last one given.
+//
 // Material sharing: SharedMaterial() is the material as given, possibly drawn by many renderers.
 // GetMaterial() first replaces it with this renderer's own copy (once), so changes through it
 // touch only this renderer; renderers with their own copies no longer batch with the others.
@@ -12,6 +15,7 @@
 #include "engine/scene/Component.h"
 
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -30,6 +34,12 @@ class MeshRenderer final : public Component {
   Material* GetMaterial();
   bool HasOwnMaterial() const { return ownMaterial_; }
 
+  // Every material, the first one first (empty when there is none).
+  std::vector<std::shared_ptr<Material>> SharedMaterials() const;
+  void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+  // The material sub-mesh `index` is drawn with; null when the renderer has none.
+  Material* MaterialForSubMesh(int index) const;
+
   // World-space box of the mesh at the current transform; empty when there is no mesh.
   Bounds WorldBounds() const;
 
@@ -40,6 +50,7 @@ class MeshRenderer final : public Component {
   void Reflect(V& v) {
     v("mesh", mesh_);
     v("material", material_);
+    v("subMeshMaterials", subMeshMaterials_);
     v("castShadows", castShadows);
     v("receiveShadows", receiveShadows);
   }
@@ -50,6 +61,7 @@ class MeshRenderer final : public Component {
  private:
   std::shared_ptr<Mesh> mesh_;
   std::shared_ptr<Material> material_;
+  std::vector<std::shared_ptr<Material>> subMeshMaterials_;
   bool ownMaterial_ = false;
 };
 

@@ -35,6 +35,7 @@ void FrameLoop::RunFrame(float measuredSeconds) {
   accumulator_ += static_cast<double>(Time::DeltaTime());
   fixedStepsLastFrame_ = 0;
   if (step > 0) {
+    if (accumulator_ + 1e-9 >= step) RunHooks(Stage::BeforeFixedSteps);
     while (accumulator_ + 1e-9 >= step) {
       accumulator_ -= step;
       Time::BeginFixedStep();
@@ -43,7 +44,9 @@ void FrameLoop::RunFrame(float measuredSeconds) {
       ++fixedStepsLastFrame_;
     }
     accumulator_ = std::max(0.0, accumulator_);
+    stepFraction_ = static_cast<float>(std::clamp(accumulator_ / step, 0.0, 1.0));
   }
+  RunHooks(Stage::AfterFixedSteps);
 
   RunHooks(Stage::UiEvents);
   scene_.RunUpdate();

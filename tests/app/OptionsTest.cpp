@@ -21,7 +21,7 @@ Parsed Parse(std::vector<std::string> args) {
 TEST(Options, ReadsEveryOption) {
   auto p = Parse({"--headless", "--frames", "100", "--fixed-dt", "0.02", "--data-dir", "/tmp/x", "--seed", "7",
                   "--log-level", "warning", "--ab", "Control3=3", "--ab", "Coin=5", "--quit-after-levels", "3",
-                  "--report", "/tmp/r.json"});
+                  "--report", "/tmp/r.json", "--skin", "5"});
   ASSERT_FALSE(p.status);
   EXPECT_TRUE(p.options.headless);
   EXPECT_EQ(p.options.frames, 100);
@@ -32,6 +32,8 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(p.options.abOverrides, (std::vector<std::string>{"Control3=3", "Coin=5"}));
   EXPECT_EQ(p.options.quitAfterLevels, 3);
   EXPECT_EQ(p.options.reportFile, "/tmp/r.json");
+  EXPECT_EQ(p.options.skin, 5);
+  EXPECT_FALSE(Parse({}).options.skin) << "without --skin the saved choice flies";
 }
 
 TEST(Options, BadInputExitsWithStatusTwoAndSaysWhy) {
@@ -60,6 +62,9 @@ TEST(Options, BadInputExitsWithStatusTwoAndSaysWhy) {
       {{"--quit-after-levels", "18446744073709551616"}, "--quit-after-levels"},
       {{"--level", "2147483648"}, "--level"},
       {{"--ads", "fills"}, "must be fill, nofill or hang"},
+      {{"--skin", "0"}, "--skin"},
+      {{"--skin", "hero"}, "--skin"},
+      {{"--skin", "2147483648"}, "--skin"},
   };
   for (const auto& c : cases) {
     auto p = Parse(c.args);
@@ -106,6 +111,20 @@ TEST(Options, InterfaceTestingOptions) {
     ASSERT_TRUE(b.status) << c.args[1];
     EXPECT_EQ(*b.status, 2);
     EXPECT_NE(b.output.find(c.mentions), std::string::npos) << b.output;
+  }
+}
+
+TEST(Options, SkinAndThumbnailOptions) {
+  auto p = Parse({"--skin", "9", "--render-thumbnails", "out/pictures"});
+  ASSERT_FALSE(p.status) << p.output;
+  EXPECT_EQ(p.options.skin, 9);
+  EXPECT_EQ(p.options.renderThumbnails, "out/pictures");
+  EXPECT_FALSE(Parse({}).options.skin);
+  for (const char* bad : {"0", "-2", "hero"}) {
+    auto b = Parse({"--skin", bad});
+    ASSERT_TRUE(b.status) << bad;
+    EXPECT_EQ(*b.status, 2);
+    EXPECT_NE(b.output.find("--skin"), std::string::npos) << b.output;
   }
 }
 

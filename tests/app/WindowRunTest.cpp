@@ -38,8 +38,8 @@ TEST_F(WindowRunTest, WindowedRunWritesTheLastFrame) {
   ASSERT_NE(png, nullptr) << "no screenshot at " << shot;
   EXPECT_EQ(w, 540);
   EXPECT_EQ(h, 960);
-  // The top of the frame is sky: blue over red.
-  EXPECT_GT(png[(w / 2) * 4 + 2], png[(w / 2) * 4] + 40);
+  // The top of the frame is sky: blue over red (a quarter across, beside the goal's beacon).
+  EXPECT_GT(png[(w / 4) * 4 + 2], png[(w / 4) * 4] + 40);
   stbi_image_free(png);
 }
 

@@ -1,3 +1,4 @@
+#include "course/BreakableObject.h"
 #include "course/Coin.h"
 #include "course/CourseHooksInstall.h"
 #include "course/DestroyerObject.h"
@@ -45,6 +46,15 @@ TEST(CourseHooks, AnswerWhatTheManTouched) {
   EXPECT_FALSE(hooks.isSoftWall(*rock));
   EXPECT_EQ(hooks.findGate(*rock), nullptr);
   EXPECT_EQ(hooks.findDestroyer(*rock), nullptr);
+  EXPECT_EQ(hooks.findBreakable(*rock), nullptr);
+
+  // A crate's collider may sit on a child; its id goes into the ghost's break record.
+  auto* crate = scene.CreateObject("Crate");
+  auto* breakable = crate->AddComponent<BreakableObject>();
+  breakable->id = 12;
+  auto* side = scene.CreateObject("Side", crate->transform());
+  ASSERT_EQ(hooks.findBreakable(*side), breakable);
+  EXPECT_EQ(hooks.breakableId(*breakable), 12);
 }
 
 }  // namespace

@@ -73,8 +73,10 @@ TEST(Autopilot, LeansBackWhenFastAndForwardWhenSlowAtABoundedRate) {
 TEST(Autopilot, ThrustsEarlyEnoughToCatchAFall) {
   // On the line but falling fast: the jets need metres to stop the fall, so thrust now.
   EXPECT_TRUE(Autopilot::Decide(Cruising({0, 12, 50}, {0, -8, 10}, false)).press);
-  // Below the line but rising fast: gravity alone brings him up to it.
-  EXPECT_FALSE(Autopilot::Decide(Cruising({0, 8, 50}, {0, 8, 10}, true)).press);
+  // Below the line but rising fast: gravity alone carries him well over it, so let go.
+  EXPECT_FALSE(Autopilot::Decide(Cruising({0, 8, 50}, {0, 10, 10}, true)).press);
+  // Rising more gently to just over the line: keep the jets on, they only just carry him.
+  EXPECT_TRUE(Autopilot::Decide(Cruising({0, 8, 50}, {0, 7, 10}, true)).press);
 }
 
 TEST(Autopilot, KeepsThrustingToSteerBackWhenFarOffTheLine) {

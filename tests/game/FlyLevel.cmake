@@ -1,12 +1,41 @@
-# One end-to-end flight: runs the game headless with the autopilot on one normal level and checks
-# from the run's report that the level was cleared on the first attempt within the time limit.
-#   cmake -DGAME=<jetflight> -DLEVEL=<index> -DNAME=<Level1> -DLIMIT=<seconds> -DWORK=<dir> -P FlyLevel.cmake
+# One end-to-end flight: runs the game with the autopilot on one level and checks from the run's
+# report that the level was cleared on the first attempt within the time limit.
+#   cmake -DGAME=<jetflight> -DLEVEL=<index> -DNAME=<Level1> -DLIMIT=<seconds> -DWORK=<dir>
+#         [-DHZ=60] [-DLONG=ON] [-DLOOK=ON] [-DSKIN=<id>] -P FlyLevel.cmake
+# HZ is the frame rate (50 by default, one frame per physics step; 60 puts a frame without a step
+# in every six). LONG flies the long-level sequence. LOOK flies offscreen with a window and checks
+# what the player saw (--frame-stats): in flight the horizon is on screen and the top third shows
+# open sky, and no frame of the level is one flat colour over most of the screen (the camera
+# inside a solid). SKIN flies that skin (--skin).
 # The seed and the coin layout are fixed so the flight is the same on every run.
+set(skin_args)
+if(SKIN)
+  set(skin_args --skin ${SKIN})
+endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
+if(NOT HZ)
+  set(HZ 50)
+endif()
+math(EXPR frames "${HZ} * 120")
+set(dt 0.02)
+if(HZ EQUAL 60)
+  set(dt 0.0166667)
+endif()
+set(extra)
+if(LONG)
+  list(APPEND extra --long)
+endif()
+if(LOOK)
+  list(APPEND extra --frame-stats "${WORK}/frames.json")
+  set(ENV{SDL_VIDEODRIVER} offscreen)
+  unset(ENV{DISPLAY})
+else()
+  list(APPEND extra --headless)
+endif()
 execute_process(
-  COMMAND "${GAME}" --headless --fixed-dt 0.02 --seed 1 --ab Coin=4 --autopilot --level ${LEVEL}
-          --quit-after-levels 1 --frames 6000 --log-level warning --data-dir "${WORK}/data" --report "${WORK}/report.json"
+  COMMAND "${GAME}" ${extra} --fixed-dt ${dt} --seed 1 --ab Coin=4 --autopilot --level ${LEVEL}
+          --quit-after-levels 1 --frames ${frames} ${skin_args} --log-level warning --data-dir "${WORK}/data" --report "${WORK}/report.json"
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${NAME}: the game exited with ${status}\n${output}")
@@ -27,9 +56,31 @@ if(NOT name STREQUAL NAME)
   message(FATAL_ERROR "${NAME}: the run played ${name} instead")
 endif()
 if(NOT result STREQUAL "cleared")
-  message(FATAL_ERROR "${NAME}: ${result} after ${time} s")
+  message(FATAL_ERROR "${NAME}: ${result} after ${time} s at ${HZ} Hz")
 endif()
 if(time GREATER LIMIT)
   message(FATAL_ERROR "${NAME}: cleared, but after ${time} s, over the ${LIMIT} s limit")
 endif()
-message(STATUS "${NAME}: cleared in ${time} s with ${coins} coins")
+# The run's record reaches its file when the run ends, although the game quits right after.
+if(NOT EXISTS "${WORK}/data/${NAME}.json")
+  message(FATAL_ERROR "${NAME}: cleared, but the game quit without writing its ghost file")
+endif()
+message(STATUS "${NAME}: cleared in ${time} s at ${HZ} Hz with ${coins} coins")
+
+if(LOOK)
+  file(READ "${WORK}/frames.json" frames)
+  string(JSON horizon GET "${frames}" levels 0 horizonShare)
+  string(JSON sky GET "${frames}" levels 0 topSkyMean)
+  string(JSON flat GET "${frames}" levels 0 flatWorst)
+  string(JSON flatAt GET "${frames}" levels 0 flatWorstTime)
+  message(STATUS "${NAME}: horizon on screen in ${horizon} of flight frames, top third sky ${sky}, worst flat colour ${flat} at ${flatAt} s")
+  if(horizon LESS 0.95)
+    message(FATAL_ERROR "${NAME}: the horizon is on screen in only ${horizon} of the flight frames (the camera looks down at the sea)")
+  endif()
+  if(sky LESS 0.25)
+    message(FATAL_ERROR "${NAME}: the top third of the frame shows open sky only ${sky} of the time")
+  endif()
+  if(flat GREATER 0.5)
+    message(FATAL_ERROR "${NAME}: at ${flatAt} s one flat colour covers ${flat} of the frame (the camera inside a solid?)")
+  endif()
+endif()

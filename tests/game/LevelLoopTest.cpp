@@ -18,6 +18,7 @@
 #include "ui/views/SimpleMainUIView2.h"
 #include "ui/views/ViewTypes.h"
 #include "ui/views/CoinGetUiAnimation.h"
+#include "ui/views/CoinSkinListSimpleUIView.h"
 #include "ui/views/LevelEvalStars.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,7 @@ class LevelLoopTest : public gametest::GameFixture {
     auto* viewRoot = scene.CreateObject("UIViewRoot", canvas->transform());
     engine::ui::EnsureRectTransform(viewRoot)->Stretch();
     main->uiViewRoot = viewRoot->AddComponent<UIViewRoot>();
+    if (withHud) AddHud(canvas->transform());
     auto* levelObject = scene.CreateObject("Placed", go->transform());
     placed = levelObject->AddComponent<Level>();
     placed->playerRoot = scene.CreateObject("PlayerRoot", levelObject->transform())->transform();
@@ -126,6 +128,23 @@ class LevelLoopTest : public gametest::GameFixture {
     return n;
   }
 
+  // The main scene's HUD under the canvas, wired to the controller as the scene wires it.
+  void AddHud(engine::Transform* canvas) {
+    auto hud = engine::Assets::Load<engine::Template>("UI/Hud");
+    ASSERT_NE(hud, nullptr);
+    engine::GameObject* go = hud->Instantiate(scene, canvas);
+    main->retryButton = go->GetComponentInChildren<RetryButtton>(true);
+    main->guide = go->GetComponentInChildren<Guide>(true);
+    main->timer = go->GetComponentInChildren<Timer>(true);
+    main->levelCounter = go->GetComponentInChildren<LevelCounter>(true);
+    main->tapToStart = go->GetComponentInChildren<TapToStart>(true);
+    main->levelFailText = go->GetComponentInChildren<LevelFailText>(true);
+    main->ctaButton = go->transform()->Find("Cta")->gameObject()->GetComponent<engine::ui::Button>();
+  }
+  static bool Shown(engine::Component* c) { return c && c->gameObject()->ActiveInHierarchy(); }
+  static bool Shown(engine::GameObject* go) { return go && go->ActiveInHierarchy(); }
+
+  bool withHud = false;
   std::unique_ptr<engine::Settings> settings;
   std::filesystem::path dataDir, assetRoot;
   Main* main = nullptr;
@@ -358,6 +377,115 @@ TEST_F(LevelLoopTest, NothingToPlayIsSaidOnceAndTheLoopStops) {
   EXPECT_EQ(main->CompletedLevelRuns(), 0);
   EXPECT_EQ(Errors("レベルがないよ!!"), 3);  // Missing, AlsoMissing, and the built-in Level0
   EXPECT_EQ(Errors("no level can be played"), 1);
+}
+
+TEST_F(LevelLoopTest, TheHudStartsWithTheGameAndEachLevelAndTheFirstPressClosesThePage) {
+  withHud = true;
+  StartGame({{"PressStart", "2"}, {"Coin", "0"}}, 4);
+  ASSERT_TRUE(main->tapToStart);
+  EXPECT_FALSE(Shown(main->ctaButton.Get())) << "the call-to-action button is hidden at start-up";
+  main->ctaButton->onClick.Invoke();
+  EXPECT_TRUE(log.Contains(engine::LogType::Warning, "JumpToStoreLuna called."));
+  EXPECT_TRUE(Shown(main->tapToStart->tapToStartViewRoot.Get()));
+  EXPECT_EQ(main->tapToStart->levelCounter->text, "关卡\n5");
+  EXPECT_FALSE(Shown(main->retryButton->viewRoot.Get())) << "the page carries the retry button";
+  main->OnPointerDown(0, engine::Vector2(540, 900));
+  EXPECT_FALSE(Shown(main->tapToStart->tapToStartViewRoot.Get()));
+  main->OnPointerUp(0);
+
+  // The page's retry button reloads the level; the reloaded level starts the page again.
+  main->tapToStart->retryButton->onClick.Invoke();
+  RunFrames(3);
+  ASSERT_NE(main->GetLevel(), placed);
+  EXPECT_FALSE(main->tapToStart->RetryButtonClicked());
+  EXPECT_TRUE(Shown(main->tapToStart->tapToStartViewRoot.Get()));
+  EXPECT_EQ(main->tapToStart->levelCounter->text, "关卡\n5");
+  EXPECT_EQ(main->LevelResults().size(), 1u) << "one reload, not one per frame";
+}
+
+TEST_F(LevelLoopTest, WithoutThePageTheRetryButtonTimerCounterAndFailTextFollowTheLoop) {
+  withHud = true;
+  StartGame({{"PressStart", "0"}, {"PressStart2", "0"}, {"TimerUI", "1"}, {"LevelCounterUI", "1"}, {"Coin", "5"},
+             {"Breakable", "2"}, {"InterstitialLevel", "0"}},
+            7);
+  EXPECT_FALSE(main->tapToStart->Enabled());
+  EXPECT_TRUE(Shown(main->levelCounter->viewRoot.Get()));
+  EXPECT_TRUE(Shown(main->timer->numRoot.Get()));
+  EXPECT_GT(main->timer->Time(), 0) << "counting from the level's start";
+
+  // The retry button's latch reloads once and is cleared by the reloaded level.
+  main->retryButton->button->onClick.Invoke();
+  RunFrames(3);
+  ASSERT_NE(main->GetLevel(), placed);
+  EXPECT_FALSE(main->retryButton->Clicked());
+  EXPECT_LT(main->timer->Time(), 0.1f) << "reset at the level start";
+  EXPECT_EQ(main->LevelResults().size(), 1u);
+
+  // A failure with an interstitial to follow (half a minute since the last one) shows the fail
+  // text; CoinVersion 5 advances, and the counter follows the index.
+  RunFrames(1450);
+  Level* level = main->GetLevel();
+  level->GetPlayer()->Warp(engine::Vector3(0, 0, 50));
+  level->GetPlayer()->GetComponent<TestMan>()->BrokenCount = 7;
+  RunFrames(5);
+  ASSERT_TRUE(level->Failed());
+  EXPECT_TRUE(main->levelFailText->IsShowing());
+  EXPECT_GT(main->levelFailText->label->transform()->LocalScale().x, 0);
+  const auto& texts = main->levelFailTexts;
+  EXPECT_NE(std::find(texts.begin(), texts.end(), main->levelFailText->label->text), texts.end());
+  const float atFail = main->timer->Time();
+  RunFrames(10);
+  EXPECT_GT(main->timer->Time(), atFail) << "a failed level keeps counting";
+  RunFrames(100);
+  EXPECT_EQ(main->LevelIndex(), 8);
+  EXPECT_EQ(main->levelCounter->numRoot->ChildCount(), 1) << "the digit of 8";
+  EXPECT_FALSE(main->levelFailText->IsShowing()) << "reset by the next level";
+}
+
+TEST_F(LevelLoopTest, ARefusedPurchaseIsNotMadeLaterByCoinsThatArriveWhileTheListIsOpen) {
+  StartGame({{"SimpleUi", "5"}, {"Coin", "6"}, {"SkinTable", "7"}, {"SkinOpenLevel", "0"}}, 4);
+  auto* view = dynamic_cast<SimpleMainUIView2*>(placed->MainView());
+  ASSERT_NE(view, nullptr);
+  const SkinTable::Entry crimson = main->GetSkinTable()->Entries()[1];
+  ASSERT_EQ(crimson.Price(), 150);
+  main->GetUserData().coins = 149;
+  view->skinButton->onClick.Invoke();
+  RunFrames(2);
+  auto* list = main->uiViewRoot->GetComponentInChildren<CoinSkinListSimpleUIView>();
+  ASSERT_NE(list, nullptr);
+  list->Elements()[1]->purchaseButton->onClick.Invoke();
+  RunFrames(2);
+  EXPECT_EQ(main->GetUserData().Coins(), 149) << "refused";
+  // A coin comes in while the list is open, then the level's payout.
+  main->GetCoin(901);
+  RunFrames(5);
+  EXPECT_EQ(main->GetUserData().Coins(), 150);
+  EXPECT_FALSE(main->GetUserData().IsUnlockedSkin(crimson.PlayerTemplateId())) << "nothing bought without a tap";
+  main->GetLevel()->ForceClear();
+  RunFrames(200);
+  EXPECT_EQ(main->GetUserData().Coins(), 150 + main->LevelResults().front().coins);
+  EXPECT_FALSE(main->GetUserData().IsUnlockedSkin(crimson.PlayerTemplateId()));
+}
+
+TEST_F(LevelLoopTest, ABoughtSkinIsChosenInTheListAndTheLevelReloadsWithIt) {
+  StartGame({{"SimpleUi", "5"}, {"Coin", "6"}, {"SkinTable", "7"}, {"SkinOpenLevel", "0"}}, 4);
+  main->GetUserData().coins = 200;
+  placed->MainView()->skinButton->onClick.Invoke();
+  RunFrames(2);
+  auto* list = main->uiViewRoot->GetComponentInChildren<CoinSkinListSimpleUIView>();
+  ASSERT_NE(list, nullptr);
+  auto* crimson = list->Elements()[1].Get();
+  crimson->purchaseButton->onClick.Invoke();
+  RunFrames(2);
+  EXPECT_EQ(main->GetUserData().Coins(), 50);
+  EXPECT_TRUE(main->GetUserData().IsUnlockedSkin(2));
+  const auto saved = UserData::FromStored(main->systemService->LoadUserData<UserData>().ToJson());
+  EXPECT_EQ(saved.Coins(), 50) << "saved at once";
+  crimson->selectButton->onClick.Invoke();
+  RunFrames(3);
+  EXPECT_EQ(main->PlayerTemplateId(), 2);
+  ASSERT_NE(main->GetLevel(), placed) << "reloaded";
+  EXPECT_EQ(main->uiViewRoot->GetComponentInChildren<CoinSkinListSimpleUIView>(), nullptr) << "which closes the list";
 }
 
 // The debug menu's coin editor used to save a copy of the record loaded from the service; the

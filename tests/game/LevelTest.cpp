@@ -221,4 +221,40 @@ TEST_F(LevelGhostTest, AClearedRunReplacesTheBestOnlyWhenFasterAndAFailedOneIsOf
   }
 }
 
+TEST_F(LevelGhostTest, TheBestRunReachesItsFileWhenTheRunEndsAndAlsoWhenTheGameQuitsRightAfter) {
+  const auto file = dir / "Fresh.json";
+  std::filesystem::remove(file);
+  Main* main = MakeMain({{"Ghost", "1"}, {"Breakable", "2"}});
+  Level* level = MakeLevel();
+  level->ManualStart(main, "Fresh", testman::PlayerTemplate(), nullptr);
+  GhostDataJetpack run;  // the recorder sets the clear time at its first sample after the clear
+  ManOf(level)->ghost = &run;
+  Dovra::PointerState pointers;
+  goal->Touch(level->GetPlayer()->gameObject());
+  level->ManualUpdate(0.02f, pointers);
+  engine::FileSystem::WaitForBackgroundWrites();
+  EXPECT_FALSE(std::filesystem::exists(file)) << "saved before the record knew its clear time";
+  run.ClearTime = 9;
+  level->ManualUpdate(0.02f, pointers);
+  engine::FileSystem::WaitForBackgroundWrites();
+  auto stored = GhostData::Load("Fresh");
+  ASSERT_TRUE(stored) << "the file waited for the next level load";
+  EXPECT_FLOAT_EQ(stored->ClearTime, 9);
+  std::filesystem::remove(file);
+  level->ManualOnDestroy();
+  engine::FileSystem::WaitForBackgroundWrites();
+  EXPECT_FALSE(std::filesystem::exists(file)) << "saved twice";
+
+  // Quitting before the clear time was sampled still keeps the run.
+  Level* second = MakeLevel();
+  second->ManualStart(main, "Fresh", testman::PlayerTemplate(), nullptr);
+  GhostDataJetpack quick;
+  ManOf(second)->ghost = &quick;
+  goal->Touch(second->GetPlayer()->gameObject());
+  second->ManualUpdate(0.02f, pointers);
+  second->OnApplicationQuit();
+  engine::FileSystem::WaitForBackgroundWrites();
+  EXPECT_TRUE(GhostData::Load("Fresh"));
+}
+
 }  // namespace

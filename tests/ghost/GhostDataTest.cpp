@@ -2,11 +2,16 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileSystem.h"
 #include "ghost/GhostData.h"
+#include "ghost/GhostFile.h"
 #include "ghost/NextGhostList.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
+#include <limits>
 
 namespace {
 
@@ -41,19 +46,29 @@ GhostDataJetpack::HistoryFrame Frame(float time, float chestZ) {
   return f;
 }
 
-TEST_F(GhostFiles, SaveWritesTheFileFormatAndLoadReadsItBack) {
+std::string Saved(const std::filesystem::path& file) {
+  FileSystem::WaitForBackgroundWrites();
+  std::string text;
+  EXPECT_TRUE(FileSystem::ReadText(file.string(), text));
+  return text;
+}
+
+GhostDataJetpack TwoFrames() {
   GhostDataJetpack g;
   g.AddFrame(Frame(0.1f, 3));
   g.AddFrame(Frame(0.2f, 2));
+  g.History[1].RightHand.Rotation = engine::Euler(12.345f, -67.5f, 0.001f);
   g.ClearTime = 12.3f;
   g.BreakInfo = GhostData::ObjectBreakInfo{4, 1.5f, {}, {}, 0};
+  return g;
+}
+
+TEST_F(GhostFiles, SaveWritesTheCompactFormAndLoadReadsEveryBitBack) {
+  GhostDataJetpack g = TwoFrames();
   g.Save("Level7");
-  FileSystem::WaitForBackgroundWrites();
-  std::string text;
-  ASSERT_TRUE(FileSystem::ReadText((dir / "Level7.json").string(), text));
-  EXPECT_EQ(text.rfind(R"({"Version":1,"Skin":1,"BestZ":3.0,"ClearTime":12.3,"History":[{"Head":)", 0), 0u) << text;
+  const std::string text = Saved(dir / "Level7.json");
+  EXPECT_EQ(text.rfind(R"({"Version":2,"Skin":1,"BestZ":3.0,"ClearTime":12.3,"Frames":2,"History":")", 0), 0u) << text;
   EXPECT_EQ(text.find("BreakInfo"), std::string::npos);
-  EXPECT_NE(text.find(R"("BurnerSizeL":0.5,"BurnerSizeR":0.0,"Time":0.1})"), std::string::npos);
 
   auto loaded = std::dynamic_pointer_cast<GhostDataJetpack>(GhostData::Load("Level7"));
   ASSERT_TRUE(loaded);
@@ -61,29 +76,117 @@ TEST_F(GhostFiles, SaveWritesTheFileFormatAndLoadReadsItBack) {
   EXPECT_FLOAT_EQ(loaded->ClearTime, 12.3f);
   ASSERT_EQ(loaded->History.size(), 2u);
   EXPECT_FALSE(loaded->BreakInfo);
-  EXPECT_EQ(loaded->ToJsonText(), g.ToJsonText());
+  EXPECT_EQ(loaded->ToJsonText(), g.ToJsonText());  // shortest round-trip text: the same floats
 }
 
-TEST_F(GhostFiles, BadFilesGiveNoGhostAndSayWhy) {
+TEST_F(GhostFiles, TheObjectFormThatEarlierBuildsWroteStillLoads) {
+  GhostDataJetpack g = TwoFrames();
+  g.Version = 1;
+  const std::string text = g.ToJsonText();
+  ASSERT_EQ(text.rfind(R"({"Version":1,"Skin":0,"BestZ":3.0,"ClearTime":12.3,"History":[{"Head":)", 0), 0u) << text;
+  Write("Level3.json", text);
+  auto loaded = std::dynamic_pointer_cast<GhostDataJetpack>(GhostData::Load("Level3"));
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->Skin, GhostData::SkinType::Jetpack);
+  loaded->Skin = GhostData::SkinType::None;
+  EXPECT_EQ(loaded->ToJsonText(), text);
+}
+
+TEST_F(GhostFiles, TheRecordIsBoundedAndABoundedRecordStillLoads) {
+  GhostDataJetpack g;
+  for (int i = 0; i < GhostDataJetpack::kMaxFrames; ++i) ASSERT_TRUE(g.AddFrame(Frame(0.1f * (i + 1), 1)));
+  EXPECT_FALSE(g.AddFrame(Frame(1e6f, 99)));
+  EXPECT_EQ(g.History.size(), static_cast<size_t>(GhostDataJetpack::kMaxFrames));
+  EXPECT_FLOAT_EQ(g.BestZ, 1);
+  g.Save("Long");
+  FileSystem::WaitForBackgroundWrites();
+  auto loaded = std::dynamic_pointer_cast<GhostDataJetpack>(GhostData::Load("Long"));
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->History.size(), g.History.size());
+}
+
+// A compact file whose frames are these, written without the checks of a save.
+std::string CompactText(std::vector<GhostDataJetpack::HistoryFrame> frames) {
+  GhostData head;
+  head.Skin = GhostData::SkinType::Jetpack;
+  return GhostFile::Encode(head, frames);
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST_F(GhostFiles, EveryBrokenFileGivesOneLineNamingItAndNoGhost) {
+  GhostDataJetpack good = TwoFrames();
+  good.Version = 1;
+  const std::string objectForm = good.ToJsonText();
+  const std::string compact = CompactText(good.History);
+  auto nan = good.History;
+  nan[1].LeftLeg.Position.y = std::numeric_limits<float>::quiet_NaN();
+  auto backwards = good.History;
+  backwards[1].Time = backwards[0].Time;
+  auto early = good.History;
+  early[0].Time = -0.1f;
+  std::vector<GhostDataJetpack::HistoryFrame> tooMany(GhostDataJetpack::kMaxFrames + 1);
+  for (size_t i = 0; i < tooMany.size(); ++i) tooMany[i].Time = 0.1f * static_cast<float>(i + 1);
+
   struct Case {
     const char* name;
-    const char* text;
+    std::string text;
     const char* logged;
   } cases[] = {
-      {"Broken", "{\"Version\":1,", "levelName: Broken"},
-      {"WrongKind", R"({"Version":"one"})", "key 'Version'"},
+      {"CutShort", compact.substr(0, compact.size() / 2), "line 1"},
+      {"CutShortObject", objectForm.substr(0, objectForm.size() - 3), "line 1"},
+      {"Empty", "", "line 1"},
+      {"NotJson", "\x89PNG\r\n", "line 1"},
+      {"UnknownVersion", Replace(compact, "\"Version\":2", "\"Version\":3"), "unknown version 3"},
+      {"NoVersion", Replace(objectForm, "\"Version\":1,", ""), "unknown version 0"},
+      {"WrongKind", R"({"Version":"one"})", "Version"},
       {"SkinSix", R"({"Version":1,"Skin":6,"History":[]})", "Unknown skin type."},
       {"SkinTwelve", R"({"Version":1,"Skin":12})", "Unknown skin type."},
+      {"NullNumber", Replace(objectForm, "\"BestZ\":3.0", "\"BestZ\":null"), "BestZ"},
+      {"Overflow", Replace(objectForm, "\"ClearTime\":12.3", "\"ClearTime\":1e39"), "out of range"},
+      {"NaNInAFrame", CompactText(nan), "frame 1 holds a number that is not finite"},
+      {"SameTimeTwice", CompactText(backwards), "frame 1 has time 0.1, not after"},
+      {"SameTimeTwiceObject", Replace(objectForm, "\"Time\":0.2", "\"Time\":0.1"), "not after"},
+      {"BeforeTheStart", CompactText(early), "below 0"},
+      {"TooManyFrames", CompactText(tooMany), "frame count 6001"},
+      {"CountDisagrees", Replace(compact, "\"Frames\":2", "\"Frames\":1"), "not the 1 frames"},
+      {"NotBase64", Replace(compact, "\"History\":\"", "\"History\":\"*"), "base64"},
+  };
+  auto expectOneLine = [&](const std::string& name, const std::string& logged) {
+    engine::LogCapture log;
+    EXPECT_EQ(GhostData::Load(name), nullptr) << name;
+    ASSERT_EQ(log.Entries().size(), 1u) << name;
+    const std::string& line = log.Entries()[0].message;
+    EXPECT_EQ(log.Entries()[0].type, engine::LogType::Error) << name;
+    EXPECT_NE(line.find((dir / (name + ".json")).string()), std::string::npos) << line;
+    EXPECT_NE(line.find(logged), std::string::npos) << name << ": " << line;
   };
   for (const auto& c : cases) {
     Write(std::string(c.name) + ".json", c.text);
-    engine::LogCapture log;
-    EXPECT_EQ(GhostData::Load(c.name), nullptr) << c.name;
-    bool found = false;
-    for (auto& e : log.Entries()) found |= e.message.find(c.logged) != std::string::npos;
-    EXPECT_TRUE(found) << c.name;
+    expectOneLine(c.name, c.logged);
   }
+
+  // Not regular files: a pipe would block the start, a folder or a device never ends.
+  ASSERT_EQ(::mkfifo((dir / "Pipe.json").c_str(), 0600), 0);
+  expectOneLine("Pipe", "FIFO");
+  std::filesystem::create_directory(dir / "Folder.json");
+  expectOneLine("Folder", "folder");
+  std::filesystem::create_symlink("/dev/zero", dir / "Zeros.json");
+  expectOneLine("Zeros", "device");
+  {
+    std::ofstream(dir / "Huge.json").put('{');
+    std::filesystem::resize_file(dir / "Huge.json", GhostFile::kMaxFileBytes + 1);
+  }
+  expectOneLine("Huge", "larger than the limit");
+
+  engine::LogCapture quiet;
   EXPECT_EQ(GhostData::Load("NeverPlayed"), nullptr);
+  EXPECT_TRUE(quiet.Entries().empty());
 }
 
 TEST_F(GhostFiles, SkinZeroReadsAsJetpackAndLevelNamesStayPlain) {

@@ -208,7 +208,7 @@ TEST_F(JetpackControlTest, TheSuperManBreaksWhatHeTouchesAndKeepsHisSpeed) {
   chest->SetVelocity({0, 0, 0});
   control->OnCollisionBreakableObject(reinterpret_cast<BreakableObject*>(intptr_t{16}), {0, 0, -9}, {1, 2, 3});
   EXPECT_EQ(broken, std::vector<int32_t>{16});
-  EXPECT_LT(glm::length(chest->velocity() - v), 0.3f);  // the motion of the step before, not zero
+  EXPECT_LT(glm::length(chest->velocity() - v), 0.4f);  // the motion of the step before (one step off), not zero
   EXPECT_GT(glm::length(chest->velocity()), 0.1f);
   EXPECT_EQ(control->LastCollisionBreakableObjectInfo()->Id, 16);
   EXPECT_EQ(control->LastCollisionBreakableObjectInfo()->HitPosition, Vector3(1, 2, 3));

@@ -1,6 +1,8 @@
 #pragma once
 // The game controller as the screens see it, for view tests: every value settable, every request
-// recorded in the order it came.
+// recorded in the order it came. Purchases follow the game controller's rule (refused when owned
+// or too dear; otherwise the coins are spent and the skin is owned), so that a list sees the
+// saved data change as it would in the game.
 
 #include "data/UserData.h"
 #include "services/AbTests.h"
@@ -48,10 +50,15 @@ class FakeUiMain : public IUiMain {
   void ChangeToLongLevelSequence() override { requests.push_back("long"); }
   void ChangeToNormalLevelSequence() override { requests.push_back("normal"); }
   void RetryLevel() override { requests.push_back("retry"); }
-  void ChangeSkin(const SkinTable::Entry&) override { requests.push_back("skin"); }
-  bool PurchaseSkin(const SkinTable::Entry&) override {
-    requests.push_back("purchase");
-    return false;
+  void ChangeSkin(const SkinTable::Entry& entry) override {
+    requests.push_back("skin " + std::to_string(entry.PlayerTemplateId()));
+  }
+  bool PurchaseSkin(const SkinTable::Entry& entry) override {
+    requests.push_back("purchase " + std::to_string(entry.PlayerTemplateId()));
+    if (userData.IsUnlockedSkin(entry.PlayerTemplateId()) || userData.Coins() < entry.Price()) return false;
+    userData.UseCoin(entry.Price());
+    userData.UnlockSkin(entry.PlayerTemplateId());
+    return true;
   }
 };
 

@@ -3,8 +3,10 @@
 #include "data/UserData.h"
 #include "player/Player.h"
 #include "services/AbTests.h"
+#include "ui/views/CoinSkinListUIView.h"
 #include "ui/views/IUiMain.h"
 #include "ui/views/LevelProgressGauge.h"
+#include "ui/views/LevelSkinListUIView.h"
 #include "ui/views/ViewParts.h"
 
 #include <fmt/format.h>
@@ -90,7 +92,12 @@ void MainViewBase::ManualUpdate(float deltaTime, const Player* player, bool leve
   SetActive(retryButton, retryButtonVisibleCountdown > 0 && !levelEnded);
 
   ServeClicks();
-  if (enableCoin) WriteCoinCount(coinCount);
+  if (enableCoin) {
+    if (UpdateCoinSkinList(deltaTime)) coinCount = main->GetUserData().Coins();
+    WriteCoinCount(coinCount);
+  } else if (levelSkinListUIView) {
+    levelSkinListUIView->ManualUpdate(deltaTime);
+  }
   UpdateRewardTimerText();
   UpdateWidgets(deltaTime);
 }
@@ -102,6 +109,19 @@ void MainViewBase::ServeClicks() {
   if (take(longLevelButtonClicked)) main->ChangeToLongLevelSequence();
   if (take(normalLevelButtonClicked)) main->ChangeToNormalLevelSequence();
   if (take(retryButtonClicked)) main->RetryLevel();
+}
+
+void MainViewBase::OpenSkinList() {
+  if (enableCoin)
+    OpenList(coinSkinListUIView);
+  else
+    OpenList(levelSkinListUIView);
+}
+
+bool MainViewBase::UpdateCoinSkinList(float deltaTime) {
+  if (!coinSkinListUIView) return false;
+  coinSkinListUIView->ManualUpdate(deltaTime);
+  return true;
 }
 
 void MainViewBase::WriteCoinCount(int32_t shown) { SetText(coinCountText, fmt::format("{0}", shown)); }

@@ -11,8 +11,10 @@
 // presses of one button between two updates count once. The requests go to the game controller,
 // which serves them in its level loop.
 //
-// The skin button opens the skin lists, which are separate views loaded over this one; until
-// they are part of the game the latched click is served and nothing opens.
+// The skin button opens a skin list, a separate view loaded over this one under the same root:
+// with coins the coin list of the variant, without them the level list. The view keeps updating
+// under the list, updates the list each frame while it is open (it closes itself) and reads the
+// coins back from the saved data, since purchases spend them.
 //
 // The reward timer shows the time left of the rewarded effect as m:ss by the local clock. A clock
 // set back would make the time left longer than the effect itself (and the hours would not be
@@ -22,6 +24,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "ui/views/UIViewBase.h"
+#include "ui/views/UIViewRoot.h"
 
 #include <chrono>
 #include <cstdint>
@@ -30,6 +33,8 @@
 class IUiMain;
 class Player;
 class LevelProgressGauge;
+class CoinSkinListUIView;
+class LevelSkinListUIView;
 
 class MainViewBase : public UIViewBase {
  public:
@@ -99,8 +104,18 @@ class MainViewBase : public UIViewBase {
   virtual void UpdateFlight(bool controlStarted) = 0;
   // After the reward timer: the simple views' counting animation, then the widgets.
   virtual void UpdateWidgets(float deltaTime) = 0;
-  // The skin button's latched click.
-  virtual void OpenSkinList() {}
+  // The skin button's latched click: the coin list with coins, else the level list.
+  virtual void OpenSkinList();
+  // Updates the open coin list; false when none is open.
+  virtual bool UpdateCoinSkinList(float deltaTime);
+  // Loads the list view T over this view and starts it; absent when its template is missing.
+  template <class T>
+  void OpenList(engine::Ref<T>& into) {
+    UIViewRoot* root = main->GetUIViewRoot();
+    T* list = root ? root->LoadUIView<T>() : nullptr;
+    into = list;
+    if (list) list->ManualStart(main);
+  }
   void HideForFlight();
   void WriteCoinCount(int32_t shown);
 
@@ -115,6 +130,8 @@ class MainViewBase : public UIViewBase {
   float retryButtonVisibleCountdown = 0;
   int32_t coinCount = 0;
   int32_t coinAdditiveCount = 0;
+  engine::Ref<CoinSkinListUIView> coinSkinListUIView;
+  engine::Ref<LevelSkinListUIView> levelSkinListUIView;
 
  private:
   void ListenForClicks();

@@ -5,6 +5,9 @@
 
 #include "ui/views/SimpleMainUIView.h"
 
+class CoinSkinListSimpleUIView;
+class CoinSkinListGridUIView;
+
 class SimpleMainUIView2 : public SimpleMainUIView {
  public:
   static constexpr const char* kClassName = "SimpleMainUIView2";
@@ -13,4 +16,12 @@ class SimpleMainUIView2 : public SimpleMainUIView {
   void Reflect(V& v) {
     SimpleMainUIView::Reflect(v);
   }
+
+ protected:
+  void OpenSkinList() override;
+  bool UpdateCoinSkinList(float deltaTime) override;
+
+ private:
+  engine::Ref<CoinSkinListSimpleUIView> coinSkinListSimpleUIView;
+  engine::Ref<CoinSkinListGridUIView> coinSkinListGridUIView;
 };

@@ -5,10 +5,17 @@
 #include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/ExtensionUtilities.h"
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace views {
 
@@ -39,6 +46,36 @@ inline void SetText(const engine::Ref<engine::ui::Text>& text, std::string value
 inline engine::Vector3 WorldPosition(engine::Component* c) {
   if (auto* rt = engine::ui::RectTransform::Of(c->gameObject())) rt->SyncTransform();
   return c->transform()->Position();
+}
+
+// Makes `onClick` the button's only listener. Widgets that live across levels are started again
+// at every level, and adding would multiply the calls with each one.
+inline void ReplaceClickListener(const engine::Ref<engine::ui::Button>& button, std::function<void()> onClick) {
+  if (!button) return;
+  button->onClick.RemoveAllListeners();
+  button->onClick.AddListener(std::move(onClick));
+}
+
+// Removes every child (at the end of the frame), hidden at once so that the frame still drawn
+// before then does not show the old children beside their replacements.
+inline void ClearChildren(engine::Transform* parent) {
+  if (!parent) return;
+  for (int i = 0; i < parent->ChildCount(); ++i) parent->GetChild(i)->gameObject()->SetActive(false);
+  ExtensionUtilities::DestroyAllChildren(parent);
+}
+
+// The first steps of a skin list's update: a latched close destroys the list (true: nothing more
+// this frame); otherwise every element turns its latched clicks into its request.
+template <class Element>
+bool CloseOrUpdateElements(engine::Component& list, bool& closeClicked,
+                           const std::vector<engine::Ref<Element>>& elements, float deltaTime) {
+  if (std::exchange(closeClicked, false)) {
+    list.scene()->Destroy(list.gameObject());
+    return true;
+  }
+  for (const auto& e : elements)
+    if (e) e->ManualUpdate(deltaTime);
+  return false;
 }
 
 }  // namespace views

@@ -55,6 +55,7 @@ struct InstallRecord {
 void DesktopAttributionSdk::LoadInstall() {
   InstallRecord install;
   std::string text;
+  FileSystem::WaitForBackgroundWrites();  // an earlier start's record may still be on its way
   if (!installPath_.empty() && FileSystem::ReadText(installPath_, text)) {
     std::string error;
     InstallRecord read;
@@ -78,7 +79,9 @@ void DesktopAttributionSdk::SaveInstall() {
   if (installPath_.empty()) return;
   InstallRecord install{adid_, attributionDelivered_};
   std::filesystem::path folder = std::filesystem::path(installPath_).parent_path();
-  if (FileSystem::CreateDirectories(folder.string())) FileSystem::WriteTextAtomic(installPath_, json::ToJson(install, true));
+  // In the background: the atomic write syncs twice, a frame's worth of waiting on the main thread.
+  if (FileSystem::CreateDirectories(folder.string()))
+    FileSystem::WriteTextInBackground(installPath_, json::ToJson(install, true));
 }
 
 void DesktopAttributionSdk::Start(const AttributionConfig& config) {

@@ -120,6 +120,9 @@ TEST(Json, NumbersOutsideAFieldsRangeAreRefused) {
       {R"({"weight": 1e300})", false},
       {R"({"weight": -1e39})", false},
       {R"({"weight": 3.4e38})", true},
+      {R"({"weight": 3.4028235e38})", true},   // the largest float as it is written
+      {R"({"weight": -3.4028235e38})", true},
+      {R"({"weight": 3.4028236e38})", false},  // past half a step beyond it: rounds to infinity
   };
   for (const auto& c : cases) {
     Wide w;

@@ -61,5 +61,19 @@ TEST(Math, SlerpAndAngles) {
   engine::testing::ExpectNear(axis, kUp);
 }
 
+// The shatterer pushes each piece halfway between "away from the hit" and the crash's velocity.
+TEST(Math, VectorSlerpTurnsTheDirectionAndBlendsTheLength) {
+  engine::testing::ExpectNear(Slerp(kRight * 2.0f, kForward * 4.0f, 0.5f),
+                              Normalize(kRight + kForward) * 3.0f);
+  engine::testing::ExpectNear(Slerp(kRight, kForward, 0), kRight);
+  engine::testing::ExpectNear(Slerp(kRight, kForward, 3), kForward);  // t is clamped
+  engine::testing::ExpectNear(Slerp(kUp * 2.0f, kUp * 4.0f, 0.5f), kUp * 3.0f);
+  engine::testing::ExpectNear(Slerp(Vector3(0.0f), kUp * 4.0f, 0.5f), kUp * 2.0f);
+  // Opposite directions still give a vector of the mean length, square to both.
+  Vector3 half = Slerp(kRight, -kRight, 0.5f);
+  EXPECT_NEAR(Magnitude(half), 1.0f, 1e-4f);
+  EXPECT_NEAR(Dot(half, kRight), 0.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace engine

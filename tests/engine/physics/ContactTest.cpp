@@ -51,21 +51,42 @@ struct TriggerCase {
   const char* name;
   bool triggerOnBody;  // the moving body carries the trigger, or the static one is the trigger
   bool kinematic;      // the body is moved by MovePosition instead of its velocity
+  // The moving body is a capsule lying along its path (its pair with the zone goes through the
+  // trigger's own narrow phase, GJK without EPA), and the zone a sphere instead of a box.
+  bool capsule = false;
+  bool sphereZone = false;
 };
 
 class TriggerTest : public PhysicsFixture, public ::testing::WithParamInterface<TriggerCase> {};
 
 TEST_P(TriggerTest, EnterEveryStepStayThenExit) {
   GameObject* zone = scene.CreateObject("Zone");
-  auto* zoneBox = zone->AddComponent<BoxCollider>();
-  zoneBox->SetSize(Vector3(2, 2, 2));
+  Collider* zoneBox = nullptr;
+  if (GetParam().sphereZone) {
+    auto* sphere = zone->AddComponent<SphereCollider>();
+    sphere->SetRadius(1);
+    zoneBox = sphere;
+  } else {
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->SetSize(Vector3(2, 2, 2));
+    zoneBox = box;
+  }
   auto* zoneRec = zone->AddComponent<ContactRecorder>();
   Rigidbody* ball = Ball(Vector3(-3, 0, 0));
+  Collider* sensor = ball->GetComponent<SphereCollider>();
+  if (GetParam().capsule) {
+    DestroyImmediate(sensor);
+    auto* capsule = ball->gameObject()->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.25f);
+    capsule->SetHeight(1);
+    capsule->SetDirection(0);
+    sensor = capsule;
+  }
   ball->SetUseGravity(false);
   ball->SetVelocity(Vector3(5, 0, 0));
   ball->SetIsKinematic(GetParam().kinematic);
   auto* ballRec = ball->gameObject()->AddComponent<ContactRecorder>();
-  (GetParam().triggerOnBody ? static_cast<Collider*>(ball->GetComponent<SphereCollider>()) : zoneBox)->SetIsTrigger(true);
+  (GetParam().triggerOnBody ? sensor : zoneBox)->SetIsTrigger(true);
 
   int steps = 0;
   for (; steps < 100 && zoneRec->triggerExits == 0; ++steps) {
@@ -79,7 +100,7 @@ TEST_P(TriggerTest, EnterEveryStepStayThenExit) {
   EXPECT_GT(zoneRec->triggerStays, 20);
   EXPECT_EQ(zoneRec->enters + ballRec->enters, 0);
   ASSERT_EQ(zoneRec->triggerOthers.size(), 1u);
-  EXPECT_EQ(zoneRec->triggerOthers[0], ball->GetComponent<SphereCollider>());
+  EXPECT_EQ(zoneRec->triggerOthers[0], sensor);
   // A trigger never pushes.
   EXPECT_NEAR(ball->velocity().x, 5, 1e-3f);
 }
@@ -87,7 +108,11 @@ TEST_P(TriggerTest, EnterEveryStepStayThenExit) {
 INSTANTIATE_TEST_SUITE_P(Sides, TriggerTest,
                          ::testing::Values(TriggerCase{"StaticZone", false, false}, TriggerCase{"BodySensor", true, false},
                                            TriggerCase{"KinematicInZone", false, true},
-                                           TriggerCase{"KinematicSensor", true, true}),
+                                           TriggerCase{"KinematicSensor", true, true},
+                                           TriggerCase{"CapsuleInZone", false, false, true},
+                                           TriggerCase{"CapsuleSensor", true, false, true},
+                                           TriggerCase{"KinematicCapsuleInSphere", false, true, true, true},
+                                           TriggerCase{"CapsuleSensorInSphere", true, false, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContactTest, DisablingAColliderEndsItsContactsAndLetsBodiesFall) {

@@ -1,5 +1,7 @@
 // Runs one scenario in a process of its own, for tests of what survives the end of a process.
-//   platform_child settings-die DB      sets "flushed"=1 and flushes, sets "unflushed"=2, then dies
+//   platform_child settings-die DB      sets "flushed"=1 and flushes durably, "committed"=3 and
+//                                       flushes without a sync, "soon"=4 and flushes to be synced
+//                                       in the background, sets "unflushed"=2, then dies
 //                                       without closing (as a crash would)
 //   platform_child background-exit DIR  queues background writes and returns from main at once
 //   platform_child settings-open DB     opens the settings; exits 10 if they are persistent, 11 if in
@@ -22,6 +24,10 @@ int main(int argc, char** argv) {
     auto settings = engine::Settings::Open(arg);
     settings->SetInt("flushed", 1);
     if (!settings->Flush()) return 3;
+    settings->SetInt("committed", 3);
+    if (!settings->Flush(engine::Settings::FlushMode::Committed)) return 3;
+    settings->SetInt("soon", 4);
+    if (!settings->Flush(engine::Settings::FlushMode::DurableSoon)) return 3;
     settings->SetInt("unflushed", 2);
     ::_exit(0);
   }

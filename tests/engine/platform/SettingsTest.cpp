@@ -60,12 +60,30 @@ TEST_F(SettingsTest, ChangesSurviveCloseAndReopen) {
   EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
-// A process that dies right after Flush (no destructor, no checkpoint) must not lose what it flushed.
+// A process that dies right after Flush (no destructor, no checkpoint) must not lose what it flushed,
+// durably or only committed.
 TEST_F(SettingsTest, FlushedValuesSurviveAProcessThatDies) {
   ASSERT_EQ(test::RunProcess({PLATFORM_CHILD, "settings-die", dbPath}), 0);
   auto s = Reopen();
   EXPECT_EQ(s->GetInt("flushed", -1), 1);
+  EXPECT_EQ(s->GetInt("committed", -1), 3);
+  EXPECT_EQ(s->GetInt("soon", -1), 4);
   EXPECT_FALSE(s->HasKey("unflushed"));
+  EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+TEST_F(SettingsTest, AFlushSyncedInTheBackgroundIsReadBackAfterWaitingForIt) {
+  {
+    auto s = Reopen();
+    for (int i = 0; i < 50; ++i) {
+      s->SetInt("coins", i);
+      ASSERT_TRUE(s->Flush(Settings::FlushMode::DurableSoon));
+    }
+    s->WaitForSync();
+    s->SetInt("coins", 99);
+    ASSERT_TRUE(s->Flush(Settings::FlushMode::DurableSoon));
+  }  // closing waits for the last sync
+  EXPECT_EQ(Reopen()->GetInt("coins"), 99);
   EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 

@@ -210,6 +210,38 @@ TEST_F(ScreenshotTest, RepeatedMeshesBatchAndUnseenOnesAreCulled) {
   EXPECT_EQ(renderer->Stats().batches, 2);
 }
 
+// A broken object's piece shows its surface in one material and its cut faces in another.
+TEST_F(ScreenshotTest, EachSubMeshDrawsWithItsOwnMaterial) {
+  RenderSettings::fog = false;
+  Camera* cam = AddCamera();
+  cam->transform()->SetPosition({0, 0, -6});
+  cam->transform()->SetRotation(Identity());
+  // Two unit quads side by side facing the camera, one sub-mesh each.
+  auto quad = MeshFactory::Builtin("Quad");
+  std::vector<Vertex> v;
+  for (float dx : {-0.6f, 0.6f})
+    for (const Vertex& q : quad->Vertices()) {
+      Vertex c = q;
+      c.position.x += dx;
+      v.push_back(c);
+    }
+  std::vector<uint32_t> second = quad->Indices();
+  for (uint32_t& i : second) i += static_cast<uint32_t>(quad->Vertices().size());
+  auto mesh = std::make_shared<Mesh>();
+  ASSERT_TRUE(mesh->SetData(v, std::vector<std::vector<uint32_t>>{quad->Indices(), second}));
+  MeshRenderer* r = Add("Quad", Color(), {0, 0, 0}, {1, 1, 1});
+  r->SetMesh(mesh);
+  r->SetSharedMaterials({std::make_shared<Material>(ShaderKind::Unlit, Color(1, 0, 0)),
+                         std::make_shared<Material>(ShaderKind::Unlit, Color(0, 1, 0))});
+  Render();
+  Pixel left = AtWorld(cam, {-0.6f, 0, 0}), right = AtWorld(cam, {0.6f, 0, 0});
+  EXPECT_GT(left.r, 200);
+  EXPECT_LT(left.g, 40);
+  EXPECT_GT(right.g, 200);
+  EXPECT_LT(right.r, 40);
+  EXPECT_EQ(renderer->Stats().triangles, 4);
+}
+
 TEST_F(ScreenshotTest, RenderScaleAndResolutionApplyOnTheNextFrameAndTheWindowStaysFull) {
   AddCamera();
   Render();

@@ -127,6 +127,7 @@ TEST_F(DesktopAttributionSdkTest, TheInstallKeepsItsIdAndIsAttributedOnceAcrossR
 TEST_F(DesktopAttributionSdkTest, ABrokenInstallFileMakesANewInstall) {
   const char* broken[] = {"not json", R"({"adid": "short", "attributionReported": true})", R"({"adid": 5})"};
   for (const char* text : broken) {
+    FileSystem::WaitForBackgroundWrites();  // the previous run's record lands first, as at its exit
     FileSystem::CreateDirectories(dir / "analytics");
     test::WriteBytes(dir / "analytics/attribution_install.json", text);
     attributions.clear();

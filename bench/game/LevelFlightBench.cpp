@@ -1,0 +1,79 @@
+// The real levels as the game plays them: one headless run of the whole game (the host, the game
+// controller, the level, the autopilot flying the man, the physics) on Level1 to Level8, from
+// the start to the end of the clearing run, with the physics engine's own step timed in the same
+// run. Counters per level:
+//   wall_ms           the run's frames (start-up excluded)
+//   physics_step_ms   of which inside the physics engine's step (collision, solver, integration)
+//   ours_share        the rest (game, host, our physics upkeep) as a share of wall_ms
+//   step_us           the physics engine's step, per step
+//   realtime_x        game seconds per wall second
+//   worst_frame_ms    the longest frame after the first (level changes included)
+// The same seed and fixed frame time as the end-to-end flights, so every run flies the same.
+#include "app/Host.h"
+#include "engine/core/Json.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/sdk/Sdks.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+void BM_LevelFlight(benchmark::State& state) {
+  const auto dir = std::filesystem::temp_directory_path() / ("jetflight-bench-flight-" + std::to_string(::getpid()));
+  double wall = 0, physics = 0, game = 0, worst = 0, steps = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    std::filesystem::remove_all(dir);
+    AppOptions o;
+    o.headless = true;
+    o.fixedDt = 0.02f;
+    o.seed = 1;
+    o.autopilot = true;
+    o.level = static_cast<int32_t>(state.range(0));
+    o.quitAfterLevels = 1;
+    o.frames = 6000;
+    o.logLevel = "error";
+    o.abOverrides = {"Coin=4"};
+    o.dataDir = (dir / "data").string();
+    o.reportFile = (dir / "report.json").string();
+    {
+      Host host(o);
+      if (host.Run() != 0) {
+        state.SkipWithError("the game did not run");
+        return;
+      }
+    }
+    engine::sdk::Sdks::Reset();
+    std::string text;
+    engine::FileSystem::ReadText(o.reportFile, text);
+    auto report = engine::json::Parse(text);
+    if (!report || (*report)["levels"].empty() || (*report)["levels"][0]["result"] != "cleared") {
+      state.SkipWithError("the level was not cleared");
+      return;
+    }
+    const double frames = (*report)["frames"].get<double>();
+    const double runWall = (*report)["wallSeconds"].get<double>() - (*report)["firstFrameMs"].get<double>() / 1000;
+    state.SetIterationTime(runWall);
+    wall += runWall;
+    physics += (*report)["physicsStepSeconds"].get<double>();
+    game += (*report)["gameSeconds"].get<double>();
+    worst = std::max(worst, (*report)["frameMs"]["worst"].get<double>());
+    steps += frames;  // one physics step a frame at this frame time
+    ++runs;
+  }
+  std::filesystem::remove_all(dir);
+  state.counters["wall_ms"] = 1000 * wall / runs;
+  state.counters["physics_step_ms"] = 1000 * physics / runs;
+  state.counters["ours_share"] = (wall - physics) / wall;
+  state.counters["step_us"] = 1e6 * physics / steps;
+  state.counters["realtime_x"] = game / wall;
+  state.counters["worst_frame_ms"] = worst;
+}
+BENCHMARK(BM_LevelFlight)->DenseRange(0, 7)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
