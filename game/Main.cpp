@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "game/DebugMenuAppCustom.h"
 #include "game/Level.h"
 #include "game/LevelComplete.h"
 #include "course/Goal.h"
@@ -644,6 +645,13 @@ void Main::SaveUserData() {
   if (systemService) systemService->SaveUserData(userData);
 }
 
+bool Main::UpdateCoinCountForDebug(int32_t count) {
+  userData.UpdateCoinCountForDebug(count);
+  SaveUserData();
+  if (level && level->MainView()) level->MainView()->ShowCoinCount(count);
+  return systemService && !systemService->SavesRefused();
+}
+
 void Main::SkinRandomChoose() {
   if (!skinTable || skinTable->Entries().empty() || userData.EnableRewardedEffect()) return;
   const auto& entries = skinTable->Entries();
@@ -691,4 +699,5 @@ void RegisterGameTypes(engine::ComponentRegistry& registry) {
   registry.Add<Level>("Level");
   registry.Add<PhysicsCameraController>("PhysicsCameraController");
   registry.Add<LevelComplete>("LevelComplete");
+  registry.Add<DebugMenuAppCustom>("DebugMenuAppCustom");
 }

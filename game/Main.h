@@ -190,6 +190,10 @@ class Main : public engine::Component, public IUiMain {
 
   // ---- requests ----
   void SaveUserData();
+  // The debug menu's coin editor: the live record's balance becomes `count` (negative allowed),
+  // is saved and shown, so the next save (a coin pick-up) keeps it. Returns false when the
+  // service refused to write (after a save-data reset).
+  bool UpdateCoinCountForDebug(int32_t count);
   void RetryLevel() override { levelMoveRequest = LevelMoveRequest::Reload; }
   void GetCoin(int32_t id) override;
   void ChangeSkin(const SkinTable::Entry& entry) override;
