@@ -164,7 +164,8 @@ def write_course_templates():
                     {"name": "Face", "euler": v3(90, 0, 0), "scale": v3(0.18, 0.045, 0.18),
                      "components": [mesh("Cylinder", "Flag", castShadows=False)]}]},
                 {"name": "Glow", "scale": v3(0.46, 0.46, 0.46), "components": [mesh("Sphere", "CoinGlow", castShadows=False)]}]},
-            {"name": "Collision", "components": [{"type": "SphereCollider", "fields": {"radius": 0.5}}]},
+            {"name": "Collision", "components": [{"type": "SphereCollider", "fields": {"radius": 0.5, "isTrigger": True}},
+                                                 {"type": "CoinContact", "fields": {"coin": {"ref": "."}}}]},
             {"name": "Trigger", "components": [{"type": "SphereCollider", "fields": {"radius": 0.5, "isTrigger": True}}]}]})
     # The ring's own rotation is the gate's spin; its mesh children turn it to face the course. A
     # thin striped ring inside a soft glow: the course shows through, and the stripes show the spin.
@@ -400,11 +401,18 @@ def make_level(name, title, points, gates=(), walls=(), seed=1, sky="SkyDay", li
          "components": [mesh("Box", "Sea", castShadows=False), {"type": "BoxCollider", "fields": {"size": v3(1, 1, 1)}},
                         {"type": "DestroyerObject", "fields": {"destroyedEffectTemplate": "Course/BreakEffect"}}]},
     ]
-    # Control points: one behind the start and one past the goal keep the course direction right at
-    # both ends; two far overhead close the loop away from the course.
-    behind = add(start, mul(first_dir, -20))
-    beyond = add(goal, mul(last_dir, 30))
-    hints = [behind] + list(points) + [beyond, add(beyond, (0, 400, 0)), add(behind, (0, 400, 0))]
+    # Control points: two behind the start and two past the goal keep the course direction right at
+    # both ends; two far overhead close the loop away from the course. A spline segment bends
+    # towards its neighbours' points, so the segments that reach for the points overhead dive far
+    # below the sea: with only one point at each end, the course direction just past the goal
+    # pointed 50-60 degrees down, and the man who landed there was steered face down into the pad
+    # (and the camera down at the sea). With two, the diving segments lie 30 m beyond either end.
+    # Past the goal the course runs level: the man standing on the pad faces along it upright.
+    flat_last = norm((last_dir[0], 0, last_dir[2]))
+    behind, behind_far = add(start, mul(first_dir, -20)), add(start, mul(first_dir, -50))
+    beyond, beyond_far = add(goal, mul(flat_last, 30)), add(goal, mul(flat_last, 60))
+    hints = ([behind_far, behind] + list(points) + [beyond, beyond_far, add(beyond_far, (0, 400, 0)),
+                                                     add(behind_far, (0, 400, 0))])
     children.append({"name": "CameraHints", "children": [
         {"name": f"Hint{i}", "position": v3(*p)} for i, p in enumerate(hints)]})
     children.append({"name": "Goal", "template": "Course/Goal", "position": v3(goal[0], goal[1] - 1, goal[2]),

@@ -16,6 +16,11 @@
 
 namespace gametest {
 
+// Every shipped level, normal and long, by resource path.
+inline constexpr const char* kShippedLevels[] = {
+    "Levels/Level1", "Levels/Level2", "Levels/Level3", "Levels/Level4", "Levels/Level5",
+    "Levels/Level6", "Levels/Level7", "Levels/Level8", "LongLevels/LongLevel1", "LongLevels/LongLevel2"};
+
 using jetflight::testing::MakeAbTests;
 
 class GameFixture : public engine::testing::SceneFixture {

@@ -62,10 +62,7 @@ TEST_P(WaitOnPadTest, TheManStandsOnThePadForAMinute) {
   EXPECT_GT(man->Parts().Head()->position().y, man->Parts().Pelvis()->position().y + 0.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, WaitOnPadTest,
-                         ::testing::Values("Levels/Level1", "Levels/Level2", "Levels/Level3", "Levels/Level4",
-                                           "Levels/Level5", "Levels/Level6", "Levels/Level7", "Levels/Level8",
-                                           "LongLevels/LongLevel1", "LongLevels/LongLevel2"),
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, WaitOnPadTest, ::testing::ValuesIn(gametest::kShippedLevels),
                          [](const auto& info) {
                            std::string n = info.param;
                            return n.substr(n.find('/') + 1);
