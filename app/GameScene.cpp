@@ -57,5 +57,10 @@ engine::GameObject* BuildGameScene(engine::Scene& scene, const AppOptions& optio
     main->SetStartInLongSequence(options.longSequence);
     if (options.skin) main->SetForcedSkin(*options.skin);
   }
+  if (auto* service = root->GetComponentInChildren<Dovra::HyperCasual::SystemService>(true);
+      service && options.qualityRung)
+    service->PinQualityRung(*options.qualityRung);
+  if (auto* command = root->GetComponentInChildren<Dovra::HiddenCommand>(true); command && options.debugPassword)
+    command->SetPassword(*options.debugPassword);
   return root;
 }

@@ -130,9 +130,11 @@ bool Host::Setup() {
     ScreenInfo screen = Application::Screen();
     screen.width = options_.width;
     screen.height = options_.height;
+    if (options_.screenDpi > 0) screen.dpi = options_.screenDpi;
     Application::SetScreen(screen);
     if (!options_.screenshot.empty() || !options_.screenshotsAt.empty())
       Log::Warning("--screenshot and --screenshot-at need a window; nothing is written in a headless run");
+    if (options_.slowGpu > 1) Log::Warning("--slow-gpu needs a window; a headless run draws nothing to slow down");
   }
   Log::Info("jetflight {}{}: data in {}", Application::Version(), options_.headless ? " (headless)" : "", dataPath);
   sdk::DesktopAdSdk::Options ads;
@@ -207,10 +209,12 @@ int Host::Run() {
       levelChangeUntil_ = frames + 3;
     }
     if (frames < levelChangeUntil_ && frames > 0) levelChangeFrames_.push_back(frameMs_.size() - 1);
+    if (frames + 1 == kCpuSkippedFrames) cpuAtFirstCounted_ = ProcessCpuSeconds();
     if (++frames == 1 && !window_)
       engine::Log::Info("jetflight: first frame done {:.3f} s after process start", SecondsSinceProcessStart());
     frames_ = frames;
     if (options_.frames > 0 && frames >= options_.frames) break;
+    if (options_.seconds > 0 && engine::Time::TimeSinceStart() >= options_.seconds) break;
     if (options_.quitAfterLevels > 0 || !window_) {
       Main* main = main_.Get();
       if (main && options_.quitAfterLevels > 0 && main->CompletedLevelRuns() >= options_.quitAfterLevels) break;
@@ -240,6 +244,9 @@ bool Host::WriteReport() {
   report.frameMs = std::move(frameMs_);
   report.levelChangeFrames = std::move(levelChangeFrames_);
   if (main_) report.levels = main_->LevelResults();
+  if (frames_ > kCpuSkippedFrames)
+    report.cpuMsPerFrame = (ProcessCpuSeconds() - cpuAtFirstCounted_) * 1000.0 / static_cast<double>(frames_ - kCpuSkippedFrames);
+  if (window_) report.render = window_->Stats();
   if (engine::FileSystem::WriteTextAtomic(options_.reportFile, report.ToJson())) return true;
   engine::Log::Error("jetflight: cannot write the run report to {} (the reason is above)", options_.reportFile);
   return false;

@@ -63,6 +63,10 @@ class Host {
   int32_t levelRunsSeen_ = 0;
   int64_t levelChangeUntil_ = 0;
   engine::Ref<Main> main_;
+  // Processor seconds of the whole process when the first counted frame began (the run report's
+  // processor time per frame leaves the start-up frames out).
+  static constexpr int64_t kCpuSkippedFrames = 30;
+  double cpuAtFirstCounted_ = 0;
   std::unique_ptr<Autopilot> autopilot_;
   std::unique_ptr<TapScript> tapScript_;
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();

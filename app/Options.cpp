@@ -90,6 +90,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
   app.add_flag("--headless", o.headless, "Run without a window, GL context or audio device");
   constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
   app.add_option("--frames", o.frames, "Quit after N frames")->check(IntegerIn(0, kMax64));
+  app.add_option("--seconds", o.seconds, "Quit once game time reaches SECONDS")
+      ->check(FiniteIn(0, 1e9))
+      ->type_name("SECONDS");
   app.add_option("--fixed-dt", o.fixedDt, "Make every frame last exactly SECONDS of game time (deterministic runs)")
       ->check(FiniteIn(0.0001, 1.0))
       ->type_name("SECONDS");
@@ -163,6 +166,23 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
         TimedScreenshot t;
         return ParseTimedScreenshot(v, t);
       });
+  app.add_option("--screen-dpi", o.screenDpi, "Take the screen's physical dpi to be DPI (a phone's), for quality control")
+      ->check(FiniteIn(1, 10000))
+      ->type_name("DPI");
+  app.add_option("--quality-rung", o.qualityRung,
+                 "Hold the render quality N steps down the quality ladder from its best for this run (measurements)")
+      ->check(IntegerIn(0, 64));
+  app.add_option("--slow-gpu", o.slowGpu,
+                 "Make each frame's 3D image cost FACTOR times its measured time, as on a slower GPU (windowed runs)")
+      ->check(FiniteIn(1, 1000))
+      ->type_name("FACTOR");
+  app.add_option("--debug-password", o.debugPassword,
+                 "The tap sequence (digits 1-9 on a 3x3 grid, 1 at the bottom left) that opens the debug menu; "
+                 "\"\" turns the menu off")
+      ->check([](const std::string& v) {
+        return v.find_first_not_of("123456789") == std::string::npos ? std::string() : "must be digits 1 to 9";
+      })
+      ->type_name("DIGITS");
   app.add_option("--ui-dump", o.uiDump, "At exit, write the interface as it stands (objects, rects, texts) to FILE as JSON")
       ->type_name("FILE");
   app.add_option("--render-thumbnails", o.renderThumbnails,

@@ -23,6 +23,7 @@ struct TimedScreenshot {
 struct AppOptions {
   bool headless = false;
   int64_t frames = 0;  // 0: run until asked to quit
+  double seconds = 0;  // quit once game time reaches this (0: no limit)
   float fixedDt = 0;   // 0: frames take the time they take
   std::string dataDir;
   std::optional<uint32_t> seed;
@@ -57,6 +58,13 @@ struct AppOptions {
   std::optional<int32_t> skin;
   // Render the skin lists' pictures into this folder and quit (needs a window; see SkinThumbnails.h).
   std::string renderThumbnails;
+  // Quality control testing: the screen's physical dpi as the game sees it (0: the display's),
+  // a quality rung held for the run (steps down from the best), a GPU this many times slower than
+  // the machine's (1: as it is), and the debug menu's tap sequence for this run ("" turns it off).
+  float screenDpi = 0;
+  std::optional<int32_t> qualityRung;
+  float slowGpu = 1;
+  std::optional<std::string> debugPassword;
 };
 
 // "SECONDS:X,Y" and "SECONDS:FILE"; empty on success, else why the text is refused.

@@ -1,5 +1,6 @@
 #include "app/ProcessClock.h"
 
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -7,6 +8,13 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+
+double ProcessCpuSeconds() {
+  rusage use{};
+  if (getrusage(RUSAGE_SELF, &use) != 0) return 0;
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return seconds(use.ru_utime) + seconds(use.ru_stime);
+}
 
 double SecondsSinceProcessStart() {
   std::ifstream stat("/proc/self/stat");

@@ -3,3 +3,7 @@
 // dynamic loading and static set-up, not just main()). Linux only; 0 where it cannot be read.
 
 double SecondsSinceProcessStart();
+
+// Processor seconds this process has used so far, all its threads (the software renderer's
+// included), user and system time.
+double ProcessCpuSeconds();

@@ -21,6 +21,17 @@ std::string RunReport::ToJson() const {
   for (size_t i : levelChangeFrames)
     if (i < frameMs.size()) changeWorst = std::max(changeWorst, frameMs[i]);
   j["levelChangeMs"] = {{"frames", levelChangeFrames.size()}, {"worst", changeWorst}};
+  j["cpuMsPerFrame"] = cpuMsPerFrame;
+  if (render) {
+    nlohmann::ordered_json r;
+    r["width"] = render->renderWidth;
+    r["height"] = render->renderHeight;
+    r["msaaSamples"] = render->msaaSamples;
+    r["shadowCascades"] = render->shadowCascades;
+    r["drawCalls"] = render->drawCalls;
+    r["triangles"] = render->triangles;
+    j["render"] = std::move(r);
+  }
   j["levels"] = nlohmann::ordered_json::array();
   for (const auto& l : levels) {
     nlohmann::ordered_json e;

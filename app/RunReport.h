@@ -5,9 +5,11 @@
 // unpaced that is all game work, level changes included), the seconds
 // spent in the physics engine's own step, and each level played with its outcome.
 
+#include "engine/render/RenderStats.h"
 #include "game/Main.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,15 @@ struct RunReport {
   std::vector<float> frameMs;  // each frame's work
   std::vector<size_t> levelChangeFrames;  // the frames (indices into frameMs) of level changes
   std::vector<Main::LevelResult> levels;
+  double cpuMsPerFrame = 0;
+  std::optional<engine::RenderStats> render;  // the last frame drawn (windowed runs)
 
   // {"frames":..,"gameSeconds":..,"wallSeconds":..,"physicsStepSeconds":..,
   //  "firstFrameMs":..,"frameMs":{"median","p99","worst"},"levelChangeMs":{"frames","worst"},
+  //  "cpuMsPerFrame":.. (the processor time of all the process's threads per frame, from the 31st
+  //  frame on: the work itself, which other programs on a busy machine stretch far less than the
+  //  wall time), "render":{"width","height","msaaSamples","shadowCascades","drawCalls","triangles"}
+  //  (the last frame drawn, windowed runs; msaaSamples those the GPU gave),
   //  "levels":[{"name","sequence","result","time","coins","progress","skin"}]}
   // with sequence "normal" or "long", result "cleared", "failed" or "left" (a retry or a move),
   // progress the share of the course reached at the end (1 when cleared) and skin the skin id flown.

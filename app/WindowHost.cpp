@@ -14,6 +14,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 struct WindowHost::RendererHolder {
   engine::GlRenderer renderer;
@@ -22,7 +24,11 @@ struct WindowHost::RendererHolder {
 };
 
 WindowHost::WindowHost(const AppOptions& options, engine::FrameLoop& loop)
-    : loop_(loop), keepFrames_(!options.screenshot.empty()), pendingShots_(options.screenshotsAt) {
+    : loop_(loop),
+      keepFrames_(!options.screenshot.empty()),
+      screenDpi_(options.screenDpi),
+      slowGpu_(options.slowGpu),
+      pendingShots_(options.screenshotsAt) {
   std::stable_sort(pendingShots_.begin(), pendingShots_.end(),
                    [](const TimedScreenshot& a, const TimedScreenshot& b) { return a.seconds < b.seconds; });
   using engine::Log;
@@ -83,6 +89,7 @@ void WindowHost::UpdateScreenFacts() {
   int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
   float ddpi = 0;
   if (SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) s.dpi = ddpi;
+  if (screenDpi_ > 0) s.dpi = screenDpi_;
   SDL_DisplayMode mode;
   // SDL 2 reports whole hertz; a display that does not say is taken as 60 Hz.
   if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
@@ -137,7 +144,16 @@ void WindowHost::PollEvents() {
 void WindowHost::Render() {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
-  renderer_->renderer.Render(w, h);
+  if (slowGpu_ > 1) {
+    // A slower GPU: the finished 3D image is waited for, then its time again (factor - 1) times
+    // over, so the cost follows the quality the game chose as it would on that GPU.
+    const auto start = std::chrono::steady_clock::now();
+    renderer_->renderer.Render(w, h);
+    renderer_->renderer.Finish();
+    std::this_thread::sleep_for((std::chrono::steady_clock::now() - start) * (slowGpu_ - 1));
+  } else {
+    renderer_->renderer.Render(w, h);
+  }
   // The interface draws at the window's full size over the (possibly smaller) 3D image.
   renderer_->uiList.Clear();
   engine::ui::Canvas::BuildAllDrawLists(renderer_->uiList);

@@ -55,6 +55,8 @@ class WindowHost {
   int pollHook_ = 0, renderHook_ = 0;
   bool keepFrames_ = false;
   FrameObserver frameObserver_;
+  float screenDpi_ = 0;  // the physical dpi reported to the game instead of the display's
+  float slowGpu_ = 1;    // the 3D image costs this many times its measured time
   std::vector<TimedScreenshot> pendingShots_;  // in time order
   std::vector<uint8_t> lastFrame_;
   int lastFrameW_ = 0, lastFrameH_ = 0;

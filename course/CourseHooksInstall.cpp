@@ -5,6 +5,7 @@
 #include "course/DestroyerObject.h"
 #include "course/Gate.h"
 #include "course/Shatterer.h"
+#include "course/SoftWall.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -61,8 +62,11 @@ void InstallCourseHooks(CourseHooks& hooks) {
   hooks.findDestroyer = [](engine::GameObject& go) { return go.GetComponent<DestroyerObject>(); };
   hooks.destroyerEffect = [](DestroyerObject& d) { return d.DestroyedEffectTemplate(); };
   // A coin's solid sphere is only there to report the pick-up; flying into it must not hurt like a
-  // rock would (at flying speed one coin would otherwise break the chest).
-  hooks.isSoftWall = [](engine::GameObject& go) { return go.GetComponentInParent<Coin>() != nullptr; };
+  // rock would (at flying speed one coin would otherwise break the chest). Walls marked soft (on
+  // themselves or an object above them) never hurt either.
+  hooks.isSoftWall = [](engine::GameObject& go) {
+    return go.GetComponentInParent<Coin>() != nullptr || go.GetComponentInParent<SoftWall>() != nullptr;
+  };
 
   // A broken object is gone for the man even before it leaves the scene at the end of the frame.
   hooks.findBreakable = [](engine::GameObject& go) -> BreakableObject* {

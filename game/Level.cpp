@@ -6,6 +6,8 @@
 #include "course/Coin.h"
 #include "course/Gate.h"
 #include "course/Goal.h"
+#include "course/MoveObject.h"
+#include "course/RotateObject.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/render/Light.h"
@@ -16,6 +18,7 @@
 #include "ghost/GhostData.h"
 #include "ghost/GhostPlayer.h"
 #include "ghost/NextGhostList.h"
+#include "player/ManStandup.h"
 #include "player/Player.h"
 #include "sound/SoundManager.h"
 #include "ui/views/MainUIView.h"
@@ -37,6 +40,7 @@ void Level::ManualStart(Main* m, std::string name, const std::shared_ptr<engine:
   CreateGhosts(ghostDataList);
 
   goal = GetComponentInChildren<Goal>();
+  StartMovers();
   gates = GetComponentsInChildren<Gate>();
   for (Gate* g : gates) g->ManualStart();
   breakableObjects.clear();
@@ -46,6 +50,11 @@ void Level::ManualStart(Main* m, std::string name, const std::shared_ptr<engine:
   }
 
   SpawnCoins();
+  manStandups.clear();
+  for (ManStandup* m : GetComponentsInChildren<ManStandup>()) {
+    m->ManualStart();
+    manStandups.emplace_back(m);
+  }
 
   if (engine::Transform* field = transform()->Find("Field")) {
     const int layer = engine::Layers::Define("Field");
@@ -64,6 +73,19 @@ void Level::ManualStart(Main* m, std::string name, const std::shared_ptr<engine:
     if (Dovra::SoundManager* sound = main->SoundManager()) sound->StopAll(false);
   OpenMainView();
   ApplyLight();
+}
+
+void Level::StartMovers() {
+  moveObjects.clear();
+  for (MoveObject* m : GetComponentsInChildren<MoveObject>()) {
+    m->ManualStart();
+    moveObjects.emplace_back(m);
+  }
+  rotateObjects.clear();
+  for (RotateObject* r : GetComponentsInChildren<RotateObject>()) {
+    r->ManualStart();
+    rotateObjects.emplace_back(r);
+  }
 }
 
 void Level::OpenMainView() {
@@ -164,8 +186,14 @@ void Level::BreakObstacle(int32_t id, const engine::Vector3& relativeVelocity, c
 void Level::ManualFixedUpdate(float deltaTime, Dovra::PointerState& pointerState) {
   UpdateForwardHints();
   if (player) player->ManualFixedUpdate(deltaTime, pointerState);
+  for (auto& m : moveObjects)
+    if (m) m->ManualFixedUpdate(deltaTime);
+  for (auto& r : rotateObjects)
+    if (r) r->ManualFixedUpdate(deltaTime);
   for (auto& c : coins)
     if (c) c->ManualFixedUpdate(deltaTime, player);
+  for (auto& m : manStandups)
+    if (m) m->ManualFixedUpdate(deltaTime);
 }
 
 void Level::ManualUpdate(float deltaTime, Dovra::PointerState& pointerState) {
@@ -180,6 +208,10 @@ void Level::ManualUpdate(float deltaTime, Dovra::PointerState& pointerState) {
   }
   for (auto& g : ghostPlayers)
     if (g) g->ManualUpdate(deltaTime);
+  for (auto& m : moveObjects)
+    if (m) m->ManualUpdate(deltaTime);
+  for (auto& r : rotateObjects)
+    if (r) r->ManualUpdate(deltaTime);
   for (Gate* g : gates) g->ManualUpdate(deltaTime);
   for (auto& c : coins)
     if (c) c->ManualUpdate(deltaTime, player);

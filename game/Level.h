@@ -12,9 +12,9 @@
 // this level each replay through the ghost template of their skin ("_Best" for the best), created
 // under `playerRoot` and updated right after the player. Breakable objects get the game
 // controller, the level and the level's transform (the parent of their pieces) at set-up;
-// BreakObstacle breaks the first one with the id asked for.
-//
-// Not driven here yet: moving and rotating obstacles and stand-up helpers.
+// BreakObstacle breaks the first one with the id asked for. Moving and rotating obstacles are
+// started at set-up and stepped right after the man in each physics step; stand-up helpers
+// (a man who only holds a posture) after the coins. Creatures and force fields run by themselves.
 
 #include "engine/assets/AssetJson.h"
 #include "engine/core/Math.h"
@@ -39,6 +39,9 @@ class Gate;
 class Coin;
 class CoinSpawner;
 class BreakableObject;
+class MoveObject;
+class RotateObject;
+class ManStandup;
 class GhostPlayer;
 class GhostData;
 class NextGhostList;
@@ -136,6 +139,9 @@ class Level : public engine::Component, public ILevel, public IGhostLevel {
   const std::vector<engine::Ref<engine::Transform>>& CoinGetEffects() const { return coinGetEffects; }
   const std::vector<Gate*>& Gates() const { return gates; }
   const std::vector<engine::Ref<BreakableObject>>& BreakableObjects() const { return breakableObjects; }
+  const std::vector<engine::Ref<MoveObject>>& MoveObjects() const { return moveObjects; }
+  const std::vector<engine::Ref<RotateObject>>& RotateObjects() const { return rotateObjects; }
+  const std::vector<engine::Ref<ManStandup>>& ManStandups() const { return manStandups; }
   const std::vector<engine::Ref<GhostPlayer>>& GhostPlayers() const { return ghostPlayers; }
   const std::string& LevelName() const { return levelName; }
 
@@ -152,6 +158,7 @@ class Level : public engine::Component, public ILevel, public IGhostLevel {
   void CreateGhosts(const NextGhostList* ghostDataList);
   void CreateGhost(const std::shared_ptr<GhostData>& record, bool best);
   void SpawnCoins();
+  void StartMovers();
   void ApplyLight();
   // A cleared run's record replaces a slower best once, as soon as the record holds its clear
   // time (the first sample after the clear, a tenth of a second later), so the file does not wait
@@ -166,6 +173,9 @@ class Level : public engine::Component, public ILevel, public IGhostLevel {
   engine::Ref<Goal> goal;
   std::vector<Gate*> gates;
   std::vector<engine::Ref<BreakableObject>> breakableObjects;
+  std::vector<engine::Ref<MoveObject>> moveObjects;
+  std::vector<engine::Ref<RotateObject>> rotateObjects;
+  std::vector<engine::Ref<ManStandup>> manStandups;
   std::vector<engine::Ref<GhostPlayer>> ghostPlayers;
   std::vector<engine::Ref<Coin>> coins;
   std::vector<engine::Ref<engine::Transform>> coinGetEffects;

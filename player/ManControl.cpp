@@ -2,6 +2,7 @@
 
 #include "player/ManPart.h"
 #include "services/AbTests.h"
+#include "sound/SoundManager.h"
 
 #include <cmath>
 
@@ -49,4 +50,31 @@ void ManControl::ManualStart(IMain* main_, ILevel* level_) {
   main = main_;
   level = level_;
   if (!testAbTests) abTests = main ? &main->GetAbTests() : nullptr;
+}
+
+std::optional<std::pair<float, float>> ManControl::TakeBoostGate(Gate* gate) {
+  const CourseHooks& hooks = Hooks();
+  if (!gate || !hooks.passGate) return std::nullopt;
+  std::optional<CourseHooks::GatePass> pass = hooks.passGate(*gate);
+  if (!pass || pass->type != CourseHooks::ForwardBoostGate || pass->parameters.size() < 2) return std::nullopt;
+  return std::make_pair(pass->parameters[0], pass->parameters[1]);
+}
+
+void ManControl::UpdateJetSound(bool firing, const std::string& loopName, const std::string& startName,
+                                std::optional<int32_t>& channel) {
+  Dovra::SoundManager* sound = main ? main->SoundManager() : nullptr;
+  if (!sound) return;
+  if (firing && !channel) {
+    if (!loopName.empty()) channel = sound->PlaySe(loopName, 0, true, false, 1, 0, false);
+    if (!startName.empty()) sound->PlaySe(startName, 0, false, true, 1, 0, false);
+  } else if (!firing && channel) {
+    sound->StopSe(*channel, 0.1f);
+    channel.reset();
+  }
+}
+
+void ManControl::PlayStartSound(const std::string& startName) {
+  if (Tests().SoundVersion() < 1 || startName.empty()) return;
+  if (Dovra::SoundManager* sound = main ? main->SoundManager() : nullptr)
+    sound->PlaySe(startName, 0, false, true, 1, 0, false);
 }

@@ -9,6 +9,9 @@
 #include "player/IMain.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 class AbTests;
@@ -63,6 +66,15 @@ class ManControl : public engine::Component {
   // Damps the parts' motion by `drag` per second, turns their velocity with the course and sets
   // their maximum angular velocity.
   void ApplyDrag(float deltaTime, float drag, float maxAngularVelocity);
+  // A forward boost gate touched for the first time: marked done, its duration and power. Nothing
+  // for any other gate, one already done or one short of its parameters.
+  std::optional<std::pair<float, float>> TakeBoostGate(Gate* gate);
+  // The jet's looping sound while `firing` (`loopName`, on `channel`), with the ignition sound
+  // (`startName`) at each start; a short fade when the firing ends. Empty names are silent.
+  void UpdateJetSound(bool firing, const std::string& loopName, const std::string& startName,
+                      std::optional<int32_t>& channel);
+  // The ignition sound once (a boost gate's kick).
+  void PlayStartSound(const std::string& startName);
 
   IMain* main = nullptr;
   ILevel* level = nullptr;

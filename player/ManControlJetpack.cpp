@@ -10,7 +10,6 @@
 #include "player/JetpackMath.h"
 #include "player/Player.h"
 #include "services/AbTests.h"
-#include "sound/SoundManager.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -136,11 +135,8 @@ void ManControlJetpack::ManualUpdate(float deltaTime, Dovra::PointerState& point
     pointerDeltaSum = Vector2(0.0f);
     sizeL = sizeR = 2;
   } else {
-    if (Tests().ControlVersion() == 8 && !warnedScheme) {
-      warnedScheme = true;
-      engine::Log::Warning("ManControlJetpack: the second input mode is not available; using the drag input");
-    }
-    ReadDragInput(pointerState);
+    if (Tests().ControlVersion() == 8) Input8(deltaTime, pointerState);
+    else ReadDragInput(pointerState);
     float m = 1;
     const bool firing = jetL > 0 || jetR > 0;
     if (firing) initialJetCount += deltaTime;
@@ -162,7 +158,7 @@ void ManControlJetpack::ManualUpdate(float deltaTime, Dovra::PointerState& point
   if (ControlStarted)
     for (auto& fx : flyingEffects)
       if (fx && !fx->IsPlaying()) fx->Play();
-  if (Tests().SoundVersion() >= 1) UpdateSound();
+  if (Tests().SoundVersion() >= 1) UpdateJetSound(jetL > 0 || jetR > 0, jetSeName, jetStartSeName, jetSeChannel);
   if (Tests().GhostVersion() >= 1) RecordGhost(deltaTime);
 }
 
@@ -192,19 +188,6 @@ void ManControlJetpack::UpdateBurners(float sizeL, float sizeR) {
   drive(burnerR.Get(), prevBurnerSizeR, sizeR);
   prevBurnerSizeL = sizeL;
   prevBurnerSizeR = sizeR;
-}
-
-void ManControlJetpack::UpdateSound() {
-  Dovra::SoundManager* sound = main ? main->SoundManager() : nullptr;
-  if (!sound) return;
-  const bool firing = jetL > 0 || jetR > 0;
-  if (firing && !jetSeChannel) {
-    if (!jetSeName.empty()) jetSeChannel = sound->PlaySe(jetSeName, 0, true, false, 1, 0, false);
-    if (!jetStartSeName.empty()) sound->PlaySe(jetStartSeName, 0, false, true, 1, 0, false);
-  } else if (!firing && jetSeChannel) {
-    sound->StopSe(*jetSeChannel, 0.1f);
-    jetSeChannel.reset();
-  }
 }
 
 void ManControlJetpack::RecordGhost(float deltaTime) {
@@ -240,15 +223,7 @@ void ManControlJetpack::ManualFixedUpdate(float deltaTime, Dovra::PointerState&)
   ApplyDrag(deltaTime, 0.9f, 20);
   const AbTests& ab = Tests();
   if (!LevelFailed()) {
-    const int v = ab.ControlVersion();
-    const float adjusted = IsGrounding ? standupPitchAngle : standupPitchAngle + 30;
-    if (v >= 5 && !warnedScheme) {
-      warnedScheme = true;
-      engine::Log::Warning("ManControlJetpack: control scheme {} is not available; flying with scheme 3", v);
-    }
-    const float pitch = v <= 3 ? standupPitchAngle : (v == 5 ? standupPitchAngle : adjusted);
-    const float pitchSensitivity = v >= 8 ? 1.5f : 2.5f;
-    Control3(deltaTime, pitch, pitchSensitivity);
+    RunScheme(ab.ControlVersion(), deltaTime);
     SpeedBoost(deltaTime);
   } else if (jetpack) {
     if (auto* rb = jetpack->gameObject()->GetComponent<engine::Rigidbody>())
@@ -281,15 +256,20 @@ void ManControlJetpack::Control3(float deltaTime, float defaultPitchAngle, float
   smoothedTargetRollAngle = jetpack::StepAngle(smoothedTargetRollAngle, rollTarget, k);
 
   const Vector3 up = jetpack ? jetpack->Up() : chest->rotation() * engine::kUp;
-  const Vector3 left = jetL > 0 ? (0.5f * jetL + 0.5f) * jetPower * up : Vector3(0.0f);
-  const Vector3 right = jetR > 0 ? (0.5f * jetR + 0.5f) * jetPower * up : Vector3(0.0f);
-  PushChestAtJets(left, right, ForceMode::Force);
+  PushChestAtJets(jetpack::JetThrust(jetL, jetPower, up, false), jetpack::JetThrust(jetR, jetPower, up, false),
+                  ForceMode::Force);
 
   const Quaternion c = chest->rotation() * engine::Inverse(chestLocalToNatural);
   const Vector3 u = c * engine::kUp, r = c * engine::kRight, w = c * engine::kForward;
   const Vector3 p = chest->position();
 
-  const float roll = glm::degrees(std::atan2(-u.x, u.y));
+  // Roll about his own heading: the lean of his up axis across it. (Measured across the world's x
+  // axis it would fade out as he turns a quarter away from the start and change sign beyond, so
+  // the controller would roll a man flying back the way he came further over instead of righting
+  // him.) Facing the start direction this is atan2(-u.x, u.y).
+  Vector3 across = engine::Cross(engine::kUp, w);
+  across = engine::Dot(across, across) > 1e-6f ? engine::Normalize(across) : r;
+  const float roll = glm::degrees(std::atan2(-engine::Dot(u, across), u.y));
   const float tau = pidControllerRoll->Update(roll, smoothedTargetRollAngle, deltaTime);
   chest->AddForceAtPosition(tau * u, p + r, ForceMode::Acceleration);
   chest->AddForceAtPosition(-tau * u, p - r, ForceMode::Acceleration);
@@ -310,14 +290,10 @@ void ManControlJetpack::StartSpeedBoost(float duration, float power) {
 }
 
 void ManControlJetpack::OnCollisionGate(Gate* gate) {
-  const CourseHooks& hooks = Hooks();
-  if (!gate || !hooks.passGate) return;
-  std::optional<CourseHooks::GatePass> pass = hooks.passGate(*gate);
-  if (!pass || pass->type != CourseHooks::ForwardBoostGate || pass->parameters.size() < 2) return;
-  StartSpeedBoost(pass->parameters[0], pass->parameters[1]);
-  if (Tests().SoundVersion() >= 1 && !jetStartSeName.empty())
-    if (Dovra::SoundManager* sound = main ? main->SoundManager() : nullptr)
-      sound->PlaySe(jetStartSeName, 0, false, true, 1, 0, false);
+  const auto boost = TakeBoostGate(gate);
+  if (!boost) return;
+  StartSpeedBoost(boost->first, boost->second);
+  PlayStartSound(jetStartSeName);
 }
 
 void ManControlJetpack::SpeedBoost(float deltaTime) {

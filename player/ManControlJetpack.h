@@ -5,10 +5,14 @@
 // chest at the four thrust points, turns him with PID controllers towards the course direction
 // and steps every body part.
 //
+// The control scheme follows ControlVersion: up to 4 scheme 3 (roll and pitch by two controllers
+// and force pairs, Control3), 5 and 6 Control5, 7 Control7, 8 Control8 with the second input mode
+// (Input8: the jets and the roll follow where the fingers are, not only how far they moved), 9
+// Control9, 10 and above Control10. Schemes 5 to 10 build one target rotation for the chest from
+// the course heading, the pitch and the roll that the drag asks for, and one rotation controller
+// turns it (JetpackSchemes.cpp).
+//
 // Decisions:
-// - Only the drag input and control scheme 3 are built. ControlVersion 5 and above run scheme 3
-//   with the table's adjusted default pitch (logged once), and ControlVersion 8 uses the drag
-//   input, until those schemes exist.
 // - Course objects (gates, destroyers, soft walls, breakable objects, the shatterer, the level's
 //   obstacle break) are reached through CourseHooks. Without a shatterer a breaking shield is
 //   hidden at once.
@@ -126,13 +130,36 @@ class ManControlJetpack : public ManControl {
   }
   float SmoothedTargetPitchAngle() const { return smoothedTargetPitchAngle; }
   float SmoothedTargetRollAngle() const { return smoothedTargetRollAngle; }
+  engine::Vector2 InitialPointerDownPos() const { return initialPointerDownPos; }
+  // The torque the rotation schemes (5 to 10) gave the chest in the latest physics step, in
+  // acceleration units; zero under scheme 3.
+  engine::Vector3 LastControlTorque() const { return lastControlTorque; }
+
+  // The control schemes of ControlVersion 5 to 10, one physics step each (before the speed boost).
+  void Control5(float deltaTime, float defaultPitchAngle, float rollAngleSensitivity, float pitchAngleSensitivity);
+  void Control7(float deltaTime, float defaultPitchAngle, float rollAngleSensitivity, float pitchAngleSensitivity);
+  void Control8(float deltaTime, float defaultPitchAngle, float rollAngleSensitivity, float pitchAngleSensitivity);
+  void Control9(float deltaTime, float defaultPitchAngle, float rollAngleSensitivity, float pitchAngleSensitivity);
+  void Control10(float deltaTime, float defaultPitchAngle, float rollAngleSensitivity, float pitchAngleSensitivity);
+  // The second input mode (ControlVersion 8), once a frame instead of the drag input: the mean
+  // position of the fingers down sets the jets; a finger added or lifted starts a new press there.
+  void Input8(float deltaTime, Dovra::PointerState& pointerState);
 
  private:
   void ReadDragInput(Dovra::PointerState& pointerState);
   void UpdateBurners(float sizeL, float sizeR);
-  void UpdateSound();
   void RecordGhost(float deltaTime);
   void Control3(float deltaTime, float defaultPitchAngle, float pitchAngleSensitivity);
+  // What sets schemes 5 to 10 apart.
+  struct RotationScheme {
+    bool buggyController;  // scheme 5: the sign-keeping controller, fed the chest's natural rotation
+    float smoothing;       // the smoothed targets' rate, per second
+    bool rollFromPress;    // scheme 8: the roll also follows where the press began
+    bool halveDownwardThrust;  // scheme 10
+  };
+  void ControlRotation(const RotationScheme& scheme, float deltaTime, float defaultPitchAngle, float rollAngleSensitivity,
+                       float pitchAngleSensitivity);
+  void RunScheme(int controlVersion, float deltaTime);
   void SpeedBoost(float deltaTime);
   void PushChestAtJets(const engine::Vector3& left, const engine::Vector3& right, engine::ForceMode mode);
   bool LevelFailed() const;
@@ -140,7 +167,6 @@ class ManControlJetpack : public ManControl {
   bool Started() const { return started; }
 
   bool started = false;
-  bool warnedScheme = false;
   float speedBoostInitialCountdown = 0, speedBoostCountdown = 0, speedBoostPower = 0;
   float smoothedTargetPitchAngle = 0, smoothedTargetRollAngle = 0;
   float jetL = 0, jetR = 0;
@@ -154,6 +180,11 @@ class ManControlJetpack : public ManControl {
   std::optional<GhostData::ObjectBreakInfo> lastCollisionBreakableObjectInfo;
   engine::Quaternion chestLocalToNatural{1, 0, 0, 0};
   engine::Vector2 pointerDeltaSum{0.0f};
+  engine::Vector2 initialPointerDownPos{0.0f};
+  bool prevPointerDown = false;
+  int32_t prevPointerDownCount = 0;
+  engine::Vector2 prevPointerPos{0.0f};
+  engine::Vector3 lastControlTorque{0.0f};
   std::optional<PidController3> pidController3;
   std::optional<PidController1> pidControllerRoll;
   std::optional<PidControllerQBuggy> pidControllerQ;

@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "player/Man.h"
 #include "player/ManControlJetpack.h"
+#include "player/ManControlRocket.h"
 #include "player/ManPart.h"
 #include "player/ManStandup.h"
 #include "player/Player.h"
@@ -15,4 +16,5 @@ void RegisterPlayerTypes(engine::ComponentRegistry& registry) {
   registry.Add<PlayerBodyCollision>("PlayerBodyCollision");
   registry.Add<ManStandup>("ManStandup");
   registry.Add<ManControlJetpack>("ManControlJetpack");
+  registry.Add<ManControlRocket>("ManControlRocket");
 }

@@ -30,7 +30,7 @@ TUNING = {
     "targetRollAngleForControl3": 14.0,
     "pidSettings": {"kp": 16.0, "ki": 0.0, "kd": 0.4},
     "pidSettingsRoll": {"kp": 0.1, "ki": 0.0, "kd": 0.01},
-    "pidSettings5": {"kp": 0.6, "ki": 0.0, "kd": 0.05},
+    "pidSettings5": {"kp": 30.0, "ki": 0.0, "kd": 0.8},
     "standupSettings": {
         "thighPidSettings": {"kp": 20.0, "ki": 0.0, "kd": 0.3},
         "legPidSettings": {"kp": 20.0, "ki": 0.0, "kd": 0.3},

@@ -30,6 +30,22 @@ syn "$work/thump.wav" synth 0.7 sine 55-160 fade q 0.01 0.7 0.55
 sox -m "$work/hiss.wav" "$work/thump.wav" "$work/ignition.wav" gain -n -3
 sox "$work/ignition.wav" "${ogg[@]}" "$out/jet_start.ogg"
 
+# rocket_loop: the rocket's motor, deeper and rougher than the jetpack's, seamless when looped the
+# same way (the last 0.1 s cross-fades into the start).
+syn "$work/rroar.wav" synth 1.3 brownnoise synth 1.3 square mix 38 \
+  gain -10 lowpass 900 highpass 40 tremolo 23 30 gain -n -3
+sox "$work/rroar.wav" "$work/rbody.wav" trim 0.1 1.1
+sox "$work/rroar.wav" "$work/rout.wav" trim 1.2 0.1 fade t 0 0.1 0.1
+sox "$work/rroar.wav" "$work/rin.wav" trim 0 0.1 fade t 0.1
+sox -m -v 1 "$work/rout.wav" -v 1 "$work/rin.wav" "$work/rseam.wav"
+sox "$work/rbody.wav" "$work/rseam.wav" "${ogg[@]}" "$out/rocket_loop.ogg"
+
+# rocket_start: ignition, a rising whoosh over a low boom.
+syn "$work/whoosh.wav" synth 0.9 pinknoise sinc 300-3000 fade q 0.01 0.9 0.7
+syn "$work/boom.wav" synth 0.9 sine 90-35 fade q 0.005 0.9 0.8
+sox -m "$work/whoosh.wav" "$work/boom.wav" "$work/rignition.wav" gain -n -3
+sox "$work/rignition.wav" "${ogg[@]}" "$out/rocket_start.ogg"
+
 # coin: two bright tones, the second ringing out.
 syn "$work/c1.wav" synth 0.07 sine 988 fade 0.002 0.07 0.01
 syn "$work/c2.wav" synth 0.35 sine 1319 synth 0.35 sine mix 2638 fade 0.002 0.35 0.32

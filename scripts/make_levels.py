@@ -11,11 +11,17 @@ the run, and the failed run's ghost smashes the pane in later attempts), and a s
 the goal's platform that the hero skin bursts through on landing.
 
     python3 scripts/make_levels.py          # rewrites assets/{Materials,Course,Levels,LongLevels}
+    python3 scripts/make_levels.py --check  # lists what in assets/ differs from the script's output
 """
+import filecmp
 import json
 import math
 import os
 import random
+import sys
+import tempfile
+
+import course_obstacles as obstacles
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
@@ -162,7 +168,8 @@ def write_course_templates():
                     {"name": "Face", "euler": v3(90, 0, 0), "scale": v3(0.18, 0.045, 0.18),
                      "components": [mesh("Cylinder", "Flag", castShadows=False)]}]},
                 {"name": "Glow", "scale": v3(0.46, 0.46, 0.46), "components": [mesh("Sphere", "CoinGlow", castShadows=False)]}]},
-            {"name": "Collision", "components": [{"type": "SphereCollider", "fields": {"radius": 0.5}}]},
+            {"name": "Collision", "components": [{"type": "SphereCollider", "fields": {"radius": 0.5, "isTrigger": True}},
+                                                 {"type": "CoinContact", "fields": {"coin": {"ref": "."}}}]},
             {"name": "Trigger", "components": [{"type": "SphereCollider", "fields": {"radius": 0.5, "isTrigger": True}}]}]})
     # The ring's own rotation is the gate's spin; its mesh children turn it to face the course. A
     # thin striped ring inside a soft glow: the course shows through, and the stripes show the spin.
@@ -313,7 +320,7 @@ def goal_crates(goal, last_dir, first_id):
 
 
 def make_level(name, title, points, gates=(), walls=(), seed=1, sky="SkyDay", light=(40, 60, 0), glass=(),
-               crates=False):
+               crates=False, hazards=()):
     rnd = random.Random(seed)
     start, goal = points[0], points[-1]
     first_dir = norm(sub(points[1], start))
@@ -398,11 +405,18 @@ def make_level(name, title, points, gates=(), walls=(), seed=1, sky="SkyDay", li
          "components": [mesh("Box", "Sea", castShadows=False), {"type": "BoxCollider", "fields": {"size": v3(1, 1, 1)}},
                         {"type": "DestroyerObject", "fields": {"destroyedEffectTemplate": "Course/BreakEffect"}}]},
     ]
-    # Control points: one behind the start and one past the goal keep the course direction right at
-    # both ends; two far overhead close the loop away from the course.
-    behind = add(start, mul(first_dir, -20))
-    beyond = add(goal, mul(last_dir, 30))
-    hints = [behind] + list(points) + [beyond, add(beyond, (0, 400, 0)), add(behind, (0, 400, 0))]
+    # Control points: two behind the start and two past the goal keep the course direction right at
+    # both ends; two far overhead close the loop away from the course. A spline segment bends
+    # towards its neighbours' points, so the segments that reach for the points overhead dive far
+    # below the sea: with only one point at each end, the course direction just past the goal
+    # pointed 50-60 degrees down, and the man who landed there was steered face down into the pad
+    # (and the camera down at the sea). With two, the diving segments lie 30 m beyond either end.
+    # Past the goal the course runs level: the man standing on the pad faces along it upright.
+    flat_last = norm((last_dir[0], 0, last_dir[2]))
+    behind, behind_far = add(start, mul(first_dir, -20)), add(start, mul(first_dir, -50))
+    beyond, beyond_far = add(goal, mul(flat_last, 30)), add(goal, mul(flat_last, 60))
+    hints = ([behind_far, behind] + list(points) + [beyond, beyond_far, add(beyond_far, (0, 400, 0)),
+                                                     add(behind_far, (0, 400, 0))])
     children.append({"name": "CameraHints", "children": [
         {"name": f"Hint{i}", "position": v3(*p)} for i, p in enumerate(hints)]})
     children.append({"name": "Goal", "template": "Course/Goal", "position": v3(goal[0], goal[1] - 1, goal[2]),
@@ -432,6 +446,11 @@ def make_level(name, title, points, gates=(), walls=(), seed=1, sky="SkyDay", li
             "segmentsCoins": per_segment,
             "coinSettings": {"farSize": 1, "absorbedSize": 0.01, "absorptionStartRadius": 10, "contactRadius": 2}}}],
             "children": [{"name": f"P{i}", "position": v3(*p)} for i, p in enumerate(markers)]})
+    # Moving obstacles, creatures and force fields (scripts/course_obstacles.py): their static
+    # parts join the Field, the rest the level's root.
+    for h in hazards:
+        field += h.get("field", [])
+        children += h.get("children", [])
     return {
         "name": name,
         "components": [{"type": "Level", "fields": {
@@ -479,15 +498,126 @@ LEVELS = {
 }
 
 
+def obstacle_levels():
+    """The levels built around the moving obstacles, creatures and force fields, one or two each
+    (scripts/course_obstacles.py has the pieces). Every hazard leaves the course line itself
+    passable at any moment, except the diving sharks, whose leaps cross it high: it is straying
+    from the line, or flying high, that meets them."""
+    o = obstacles
+    levels = {}
+
+    # Doors that slide open and shut across the course, and blocks that sweep in from the sides.
+    pts = bend((0, 12, 0), [(45, 0, 0), (45, 0, 0), (45, 0, 0), (40, 0, -2)])
+    d = o.direction(pts, 1)
+    side = o.side_of(d)
+    levels["Levels/Level9"] = dict(title="Sliding Doors", points=pts, seed=9, sky="SkyMint", hazards=[
+        o.sliding_doors("DoorA", pts[1], d, 7, 24, 34, open_delay=1.0, move_time=1.2, hold_open=1.6),
+        o.mover("SweepL", d, [o.add(o.along(pts, 1, 0.5), o.mul(side, -21)), o.add(o.along(pts, 1, 0.5), o.mul(side, -6))],
+                1.6, (4, 4, 4)),
+        o.mover("SweepR", d, [o.add(o.along(pts, 1, 0.5), o.mul(side, 6)), o.add(o.along(pts, 1, 0.5), o.mul(side, 21))],
+                1.6, (4, 4, 4)),
+        o.sliding_doors("DoorB", pts[2], d, 7, 22, 34, open_delay=0.6, move_time=0.8, hold_open=1.0),
+        o.sliding_doors("DoorC", pts[3], d, 7, 22, 34, open_delay=0.8, move_time=1.0, hold_open=1.2, appear_after=9)])
+
+    # Rotors turning about the course line: fly through their hubs.
+    pts = bend((0, 12, 0), [(40, 0, 0), (40, 0, 0), (40, 0, 0), (40, 0, 0), (35, 0, -2)])
+    d = o.direction(pts, 1)
+    hazards = []
+    for k, (i, turn, counter, initial, bars, ease) in enumerate(
+            [(1, 6.0, False, 0, 4, 0), (2, 5.0, True, 45, 3, 0), (3, 4.0, False, 20, 4, 1)]):
+        hazards.append(o.rotor(f"Rotor{k}", pts[i], 2, turn, counter, initial, bars, interpolation=ease))
+        hazards.append(o.rotor_mast(f"Rotor{k}Mast", pts[i], d, pts[i][1] - o.HUB_RADIUS - 0.5))
+    levels["Levels/Level10"] = dict(title="Propellers", points=pts, seed=10, hazards=hazards)
+
+    # Sharks leaping across the course high over the line in front of the man, and sharks
+    # patrolling the water under it.
+    pts = bend((0, 8, 0), [(40, 0, 0), (45, 12, 0), (45, -12, 0), (45, 0, 0), (35, 0, -1)])
+    hazards = []
+    for k, (i, t, s, seen) in enumerate([(1, 0.55, 1, 7.8), (3, 0.45, -1, 15.7)]):
+        side = o.mul(o.side_of(o.direction(pts, i + 1)), s)
+        hazards.append(o.shark_leap_across(f"DiveShark{k}", o.along(pts, i, t), side, 5.5, seen))
+    p, q = o.along(pts, 2, 0.2), o.along(pts, 2, 0.8)
+    hazards.append(o.shark_patrol("PatrolShark0", (p[0], 0.18, p[2]), (q[0], 0.18, q[2])))
+    p = o.along(pts, 4, 0.3)
+    side = o.side_of(o.direction(pts, 4))
+    hazards.append(o.shark_patrol("PatrolShark1", o.add((p[0], 0.18, p[2]), o.mul(side, -12)),
+                                  o.add((p[0], 0.18, p[2]), o.mul(side, 12))))
+    levels["Levels/Level11"] = dict(title="Shark Bay", points=pts, seed=11, sky="SkyMint", hazards=hazards)
+
+    # Homing missiles: one from the left that swings past and chases, one from the right later.
+    pts = bend((0, 12, 0), [(45, 0, 0), (45, 20, 2), (45, 20, 0), (45, -10, 0), (35, 0, -2)])
+    levels["Levels/Level12"] = dict(title="Missile Alert", points=pts, seed=12, sky="SkyEvening", hazards=[
+        o.missile("MissileL", (-40, 16, 70), (1, 0, -0.5), speed=8, turn=1.1),
+        o.missile("MissileR", (60, 16, 100), (-1, 0, 0), speed=8, turn=1.1)])
+
+    # Magnets on a straight stretch that pull from each side in turn, then a black hole beside a
+    # bend; two legs after it to settle before the goal.
+    pts = bend((0, 12, 0), [(40, 0, 0), (45, 0, 0), (45, -25, 0), (45, 25, 0), (40, 0, -2)])
+    hazards = []
+    for k, (t, s) in enumerate([(0.25, -1), (0.6, 1), (0.95, -1)]):
+        q = o.along(pts, 1, t)
+        side = o.side_of(o.direction(pts, 2))
+        hazards.append(o.magnet(f"Magnet{k}", o.add((q[0], q[1] + 1, q[2]), o.mul(side, 13 * s)), 15,
+                                max_force=10, min_force=3))
+    p = o.along(pts, 2, 0.6)
+    side = o.side_of(o.direction(pts, 3))
+    hazards.append(o.black_hole("BlackHole", o.add(p, o.mul(side, 13)), 22, max_force=30, min_force=3))
+    levels["Levels/Level13"] = dict(title="Black Hole", points=pts, seed=13, sky="SkyEvening", hazards=hazards)
+
+    # Waterfalls that push the man down and sideways, and an updraft that lifts him over a wall.
+    pts = bend((0, 10, 0), [(40, 0, 0), (40, 0, 3), (40, 0, 3), (40, 0, 2), (35, 0, -2)])
+    d = o.direction(pts, 1)
+    levels["Levels/Level14"] = dict(title="Waterfalls", points=pts, seed=14, walls=((3, 16),), hazards=[
+        o.waterfall("FallA", o.along(pts, 1, 0.5), d, 16, 26, force=30, angle=-90),
+        o.updraft("Updraft", o.add(o.along(pts, 2, 0.6), (0, -3, 0)), (10, 16, 10), lift=6),
+        o.waterfall("FallB", o.along(pts, 3, 0.55), d, 16, 28, force=25, angle=0)])
+
+    # Spider webs that catch the man and hold him, then let him drop.
+    # The second web leaves two legs to climb back and settle before the goal.
+    pts = bend((0, 14, 0), [(40, 0, 0), (45, 15, 2), (45, -15, 0), (40, 0, 0), (40, 0, -2)])
+    levels["Levels/Level15"] = dict(title="Spider Webs", points=pts, seed=15, sky="SkyEvening", hazards=[
+        o.spider_web("WebA", o.along(pts, 1, 0.5), o.direction(pts, 2), 5),
+        o.spider_web("WebB", o.along(pts, 2, 0.6), o.direction(pts, 3), 5)])
+    return levels
+
+
 def main():
+    if sys.argv[1:] == ["--check"]:
+        return check()
+    generate()
+    return 0
+
+
+def check():
+    """Generates everything into a scratch folder and names each file that assets/ holds differently
+    (a merge that changed this script or its inputs without re-running it)."""
+    global ROOT
+    assets = ROOT
+    with tempfile.TemporaryDirectory(prefix="jetflight-levels-") as scratch:
+        ROOT = obstacles.ROOT = scratch
+        generate()
+        stale = []
+        for folder, _, files in os.walk(scratch):
+            for name in files:
+                path = os.path.relpath(os.path.join(folder, name), scratch)
+                theirs = os.path.join(assets, path)
+                if not os.path.isfile(theirs) or not filecmp.cmp(os.path.join(folder, name), theirs, shallow=False):
+                    stale.append(path)
+    for path in sorted(stale):
+        print(f"assets/{path} is not what scripts/make_levels.py makes: run it and commit the result")
+    return 1 if stale else 0
+
+
+def generate():
     write_materials()
     write_meshes()
     write_course_templates()
     write_breakable_templates()
-    for path, desc in LEVELS.items():
+    obstacles.write_templates(write)
+    for path, desc in dict(LEVELS, **obstacle_levels()).items():
         name = path.split("/")[-1]
         write(f"{path}.prefab.json", make_level(name, **desc))
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -1,14 +1,18 @@
 #include "services/SystemService.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Scene.h"
 #include "services/AbTestAssigner.h"
 #include "services/CpiTestKit.h"
+#include "services/DebugMenuBase.h"
 #include "services/FirebaseWrapper.h"
+#include "services/FpsView.h"
 #include "services/StoreReview.h"
 #include "services/Vibrator.h"
 #include "sound/SoundManager.h"
@@ -33,6 +37,20 @@ std::string UtcNowText() {
   gmtime_r(&t, &tm);
   return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900, tm.tm_hour,
                      tm.tm_min, tm.tm_sec);
+}
+
+// The component at the root of a copy of the template at `path` under `parent`, or null, logged
+// (and the copy, if any, destroyed).
+template <class T>
+T* InstantiateUnder(engine::Transform* parent, engine::Scene& scene, const std::string& path, const char* type) {
+  auto t = path.empty() ? nullptr : engine::Assets::TryLoad<engine::Template>(path);
+  engine::GameObject* go = t && parent ? t->Instantiate(scene, parent) : nullptr;
+  T* component = go ? go->GetComponent<T>() : nullptr;
+  if (!component) {
+    Log::Error("SystemService: \"{}\" cannot be made (no template, no canvas, or no {} on it)", path, type);
+    if (go) engine::Destroy(go);
+  }
+  return component;
 }
 
 std::string ParentOf(const std::string& path) {
@@ -61,6 +79,7 @@ void SystemService::ManualStart(CpiTestKit* cpiTestKit, const AbTestEntries& abT
   physicalWidth = screen.width;
   physicalHeight = screen.height;
   physicalDpi = screen.dpi;
+  if (auto* command = hiddenCommand.Get()) command->SetOnMatch([this] { ShowDebugMenu(); });
 
   std::string text = engine::Settings::Current().GetString(saveDataSettingsKey, "");
   Log::Info("SaveData: " + text);
@@ -86,6 +105,7 @@ void SystemService::ManualStart(CpiTestKit* cpiTestKit, const AbTestEntries& abT
     saveData.firstOpenTime = UtcNowText();
     AddEvent("dv_first_open", {Analytics::Param("install_time", GetInstallTimestamp())});
   }
+  ApplyStoredQuality();
 
   if (!saveData.testGroupAssigned) {
     InitializeAbTests(abTestEntries);
@@ -97,6 +117,15 @@ void SystemService::ManualStart(CpiTestKit* cpiTestKit, const AbTestEntries& abT
         OnLogReceived(message, trace, type);
       });
   lowMemorySubscription = engine::Application::OnLowMemory([] { engine::Assets::UnloadUnusedAssets(); });
+
+  // Read at the click, not now: the game controller sets them after this start.
+  if (auto* b = prevLevelButton.Get()) b->onClick.AddListener([this] {
+    if (OnPrevLevelButton) OnPrevLevelButton();
+  });
+  if (auto* b = nextLevelButton.Get()) b->onClick.AddListener([this] {
+    if (OnNextLevelButton) OnNextLevelButton();
+  });
+  SetEnableLevelMoveDebug(false);
 
   if (auto* toggle = vibrationToggleButton.Get()) toggle->ManualStart(HasVibrator(), saveData.vibrationEnabled);
   if (auto* sm = soundManager.Get()) sm->ManualStart();
@@ -142,8 +171,15 @@ void SystemService::Update() {
   if (auto* sm = soundManager.Get()) sm->ManualUpdate(dt);
   if (!AdPlaying()) {
     saveData.totalPlayTime += dt;
-    // The resolution control re-evaluates here once a level has run long enough; it is not part
-    // of this build yet.
+    // Once a level has run long enough a slow device may step down at once, without waiting for
+    // the level to end.
+    const float threshold = resolutionSettings.resolutionUpdateTimeThreshold;
+    if (levelTime < threshold && threshold <= levelTime + dt) {
+      if (levelFrames > 0)
+        TryChangeResolution(AverageFrameTimeMs(), /*downOnly=*/true);
+      else
+        Log::Warning("SystemService: the level reached {} s without a counted frame; no resolution decision", threshold);
+    }
     levelTime += dt;
     levelFrames += 1;
     interstitialTimer += dt;
@@ -180,7 +216,9 @@ void SystemService::UpdateOverlay(float dt) {
     window->ManualUpdate(dt);
     visible = visible || window->Visible();
   }
-  // The debug menu, the level buttons and the frame-time view join this rule when they exist.
+  if (auto* menu = debugMenu.Get()) visible = visible || menu->Visible();
+  if (auto* root = levelButtonsRoot.Get()) visible = visible || root->ActiveSelf();
+  if (auto* view = fpsView.Get()) visible = visible || view->Visible();
   if (auto* c = canvas.Get(); c && c->enabled() != visible) c->SetEnabled(visible);
 }
 
@@ -191,8 +229,7 @@ void SystemService::OnDestroy() {
 }
 
 std::string SystemService::LevelTimingText() const {
-  double avg = levelFrames > 0 ? levelTime * 1000.0 / levelFrames : 0.0;
-  return fmt::format("{:.3f} avgFrameTime={:.2f}", levelTime, avg);
+  return fmt::format("{:.3f} avgFrameTime={:.2f}", levelTime, AverageFrameTimeMs());
 }
 
 void SystemService::AddEvent(std::string_view name, std::vector<Analytics::Param> params) {
@@ -201,7 +238,7 @@ void SystemService::AddEvent(std::string_view name, std::vector<Analytics::Param
 
 void SystemService::OnLevelStart(bool isLongLevelSequence, bool opaque, bool sendEvent) {
   if (levelTime >= resolutionSettings.resolutionUpdateTimeThreshold) {
-    // The resolution decision of a long enough level belongs here (resolution control).
+    TryChangeResolution(AverageFrameTimeMs(), /*downOnly=*/false);
     Log::Info("LevelStart: t=" + LevelTimingText());
   }
   levelTime = 0;
@@ -215,6 +252,7 @@ void SystemService::OnLevelStart(bool isLongLevelSequence, bool opaque, bool sen
   }
   Save();
   opaqueTextureEnabled = opaque;
+  ApplyOpaqueTextureSetting();
 }
 
 void SystemService::SendLevelResult(const char* logPrefix, const char* customName, bool typedLevelEnd, bool sendEvent) {
@@ -360,6 +398,40 @@ void SystemService::ResetSaveData() {
   onceSaveDataReseted = true;
 }
 
+void SystemService::ShowDebugMenu() {
+  if (!debugMenu) {
+    auto* menu = InstantiateUnder<Dovra::DebugMenuBase>(canvasTransform.Get(), *gameObject()->scene(), debugMenuTemplate,
+                                                        "DebugMenuBase");
+    if (!menu) return;
+    debugMenu = menu;
+    menu->ManualStart(this);
+  }
+  debugMenu->Show();
+}
+
+void SystemService::SetEnableFpsView(bool enabled) {
+  if (!enabled) {
+    if (auto* view = fpsView.Get()) view->Hide();
+    return;
+  }
+  if (!fpsView) {
+    auto* view =
+        InstantiateUnder<Dovra::FpsView>(canvasTransform.Get(), *gameObject()->scene(), kFpsViewTemplatePath, "FpsView");
+    if (!view) return;
+    // Behind the debug menu, which is drawn after it.
+    view->transform()->SetSiblingIndex(0);
+    fpsView = view;
+  }
+  fpsView->Show(this);
+}
+
+void SystemService::SetEnableLevelMoveDebug(bool enabled) {
+  if (auto* root = levelButtonsRoot.Get()) root->SetActive(enabled);
+}
+
+Dovra::DebugMenuBase* SystemService::DebugMenu() const { return debugMenu.Get(); }
+Dovra::FpsView* SystemService::GetFpsView() const { return fpsView.Get(); }
+
 void SystemService::CheckAdjustNewAttStatus() {
   if (auto* a = adjust.Get()) a->CheckNewAttStatus();
 }
@@ -442,6 +514,9 @@ void RegisterServiceTypes(engine::ComponentRegistry& registry) {
   registry.Add<AdService>("AdService");
   registry.Add<Dovra::NoConnectionWindow>("NoConnectionWindow");
   registry.Add<Dovra::VibrationToggleButton>("VibrationToggleButton");
+  registry.Add<Dovra::HiddenCommand>("HiddenCommand");
+  registry.Add<Dovra::DebugMenuBase>("DebugMenuBase");
+  registry.Add<Dovra::FpsView>("FpsView");
 }
 
 }  // namespace Dovra::HyperCasual

@@ -6,8 +6,14 @@
 // and drives the sound manager, the advertisement service and the analytics queue once per frame.
 //
 // Its overlay canvas (the emergency next button of a hung advertisement, the no-connection
-// window) is shown only while something on it is. Time while an advertisement plays counts
-// neither as play time nor towards the level's time or the next interstitial.
+// window, the debug menu, the frame-time view and the level-move buttons) is shown only while
+// something on it is. Time while an advertisement plays counts neither as play time nor towards
+// the level's time or the next interstitial.
+//
+// It also adapts the rendering cost to the device (SystemServiceResolution.cpp, with the
+// arithmetic in QualityLadder.h): at start it applies the stored quality, once a level has run
+// for `resolutionUpdateTimeThreshold` seconds it may step down, and at the next level start it
+// may step down, keep or step up, from the frame rate measured over the level.
 //
 // The engine calls its per-frame Update (before the game controller's); the game controller calls
 // everything else.
@@ -24,11 +30,15 @@
 #include "services/AdService.h"
 #include "services/AdjustWrapper.h"
 #include "services/Analytics.h"
+#include "services/HiddenCommand.h"
 #include "services/IVibrator.h"
 #include "services/NoConnectionWindow.h"
+#include "services/QualityLadder.h"
+#include "services/ResolutionSettings.h"
 #include "services/SystemServiceSaveData.h"
 #include "services/VibrationToggleButton.h"
 #include "engine/platform/sdk/ReviewSdk.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "sound/SoundManager.h"
 
@@ -39,6 +49,10 @@
 namespace engine {
 class ComponentRegistry;
 }
+namespace Dovra {
+class DebugMenuBase;
+class FpsView;
+}  // namespace Dovra
 namespace Dovra::HyperCasual {
 
 class CpiTestKit;
@@ -58,6 +72,14 @@ class SystemService : public engine::Component, public IVibrator {
   engine::Ref<engine::Transform> canvasTransform;
   // A settings toggle for vibration, when the scene places one (the game's does not).
   engine::Ref<Dovra::VibrationToggleButton> vibrationToggleButton;
+  // The tap sequence that opens the debug menu, and the resource path of the menu's template,
+  // loaded on first use (so that a broken menu costs the menu, never the game's start).
+  engine::Ref<Dovra::HiddenCommand> hiddenCommand;
+  std::string debugMenuTemplate;
+  // The previous and next level buttons for testers, shown by the debug menu's toggle.
+  engine::Ref<engine::GameObject> levelButtonsRoot;
+  engine::Ref<engine::ui::Button> prevLevelButton;
+  engine::Ref<engine::ui::Button> nextLevelButton;
 
   template <class V>
   void Reflect(V& v) {
@@ -68,7 +90,14 @@ class SystemService : public engine::Component, public IVibrator {
     v("canvas", canvas);
     v("canvasTransform", canvasTransform);
     v("vibrationToggleButton", vibrationToggleButton);
+    v("hiddenCommand", hiddenCommand);
+    v("debugMenuTemplate", debugMenuTemplate);
+    v("levelButtonsRoot", levelButtonsRoot);
+    v("prevLevelButton", prevLevelButton);
+    v("nextLevelButton", nextLevelButton);
   }
+
+  static constexpr const char* kFpsViewTemplatePath = "Dovra/Prefabs/FpsView";
 
   // Service counters advance before the game reads them in its own frame update.
   int ExecutionOrder() const override { return -100; }
@@ -115,7 +144,39 @@ class SystemService : public engine::Component, public IVibrator {
 
   // Debug reset: a fresh record with fresh groups; nothing more is saved until the next run.
   void ResetSaveData();
+  // After a reset every save of this run is refused (and logged); the debug menu says so.
+  bool SavesRefused() const { return onceSaveDataReseted; }
   void CheckAdjustNewAttStatus();
+
+  // ---- debug aids ----
+  void ShowDebugMenu();
+  void SetEnableFpsView(bool enabled);
+  void SetEnableLevelMoveDebug(bool enabled);
+  Dovra::DebugMenuBase* DebugMenu() const;
+  Dovra::FpsView* GetFpsView() const;
+
+  // ---- resolution and quality (SystemServiceResolution.cpp) ----
+  // Applies a quality state: the render resolution for `dpi` (the shorter side at least minVmin
+  // pixels, never above the screen's), the pipeline asset by the long side, its MSAA, cascades
+  // and shadow distance. Returns the dpi really applied.
+  float ApplyResolution(float dpi, int32_t msaa, bool shadowCascadeEnabled);
+  // Applies and stores a state that differs from the stored one.
+  void TryApplyResolution(float newDpi, int32_t newMsaa, bool newShadowCascadeEnabled, float fps);
+  // One decision from the average frame time of a level, in milliseconds.
+  void TryChangeResolution(float avgFrameTime, bool downOnly);
+  void UpResolution(float& dpi, int32_t& msaa, bool& shadowCascadeEnabled) const;
+  void DownResolution(float& dpi, int32_t& msaa, bool& shadowCascadeEnabled) const;
+  float CalcDpiScore(float dpi, int32_t msaa, bool shadowCascaded) const;
+  float CalcResoScore(float fps, float dpi, int32_t msaa, bool shadowCascaded, float maxFps) const;
+  static int32_t RoundUp4(int32_t x) { return (x + 3) & ~3; }
+  void ApplyOpaqueTextureSetting();
+  void SetShadowDistanceOverride(float value);
+  void ClearShadowDistanceOverride() { SetShadowDistanceOverride(0); }
+  void UpdateShadowDistance();
+  QualityLadder Ladder() const { return QualityLadder(resolutionSettings, physicalDpi); }
+  // Measurement runs: from ManualStart on, the quality is `steps` steps down the ladder from its
+  // top and no decision changes it. The state is stored like any applied state.
+  void PinQualityRung(int steps) { pinnedRung = steps; }
 
   // ---- properties ----
   float ScreenDpi() const { return saveData.urpDpi; }
@@ -132,6 +193,7 @@ class SystemService : public engine::Component, public IVibrator {
   Dovra::NoConnectionWindow* GetNoConnectionWindow() const { return noConnectionWindow.Get(); }
   float InterstitialTimer() const { return interstitialTimer; }
   float LevelTime() const { return levelTime; }
+  int32_t LevelFrames() const { return levelFrames; }
   bool LastInterstitialShown() const { return lastInterstitialShown; }
   Dovra::SoundManager* SoundManager() const { return soundManager.Get(); }
   IVibrator* Vibrator() { return this; }
@@ -173,6 +235,9 @@ class SystemService : public engine::Component, public IVibrator {
   void OnException(const std::string& logString, const std::string& stackTrace);
   void SendLevelResult(const char* logPrefix, const char* customName, bool typedLevelEnd, bool sendEvent);
   std::string LevelTimingText() const;
+  // Milliseconds per frame of the level so far; 0 before its first frame.
+  float AverageFrameTimeMs() const;
+  void ApplyStoredQuality();
   void AddEvent(std::string_view name, std::vector<Analytics::Param> params = {});
   engine::Routine CoRequestStoreReview();
   void UpdateOverlay(float dt);
@@ -182,6 +247,8 @@ class SystemService : public engine::Component, public IVibrator {
   engine::Ref<AdjustWrapper> adjust;
   std::unique_ptr<AdKeys> adKeys;
   engine::Ref<Dovra::NoConnectionWindow> noConnectionWindow;
+  engine::Ref<Dovra::DebugMenuBase> debugMenu;
+  engine::Ref<Dovra::FpsView> fpsView;
   AbTestEntries lastSetAbTestEntries;
   bool hasAbTestEntries = false;
   bool started = false;
@@ -195,6 +262,8 @@ class SystemService : public engine::Component, public IVibrator {
   float interstitialTimer = 0;
   int32_t physicalWidth = 0, physicalHeight = 0;
   float physicalDpi = 0;
+  float shadowDistanceOverride = 0;
+  int pinnedRung = -1;
   int logSubscription = 0;
   int lowMemorySubscription = 0;
 };

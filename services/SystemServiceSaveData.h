@@ -57,37 +57,4 @@ struct SystemServiceSaveData {
   }
 };
 
-// The resolution and quality tuning of the service (its decisions are made by the resolution
-// control, which reads the rest of these values).
-struct ResolutionSettings {
-  float defaultUrpDpi = 250;
-  float resolutionPremium = 0.1f;
-  float shadowDistanceCasceded = 256;
-  float shadowDistanceNonCasceded = 64;
-  int32_t minVmin = 480;
-  bool shadowCascadeEnabled = false;
-  float resolutionUpdateTimeThreshold = 8;
-  float fpsResoRatioUpdate = 0.5f;
-  float resoScorePower = 16;
-  float resoScoreMsaaPower = 0.125f;
-  float resoScoreCascadeFactor = 1.05f;
-
-  float GetShadowDistance(bool cascaded) const { return cascaded ? shadowDistanceCasceded : shadowDistanceNonCasceded; }
-
-  template <class V>
-  void Reflect(V& v) {
-    v("defaultUrpDpi", defaultUrpDpi);
-    v("resolutionPremium", resolutionPremium);
-    v("shadowDistanceCasceded", shadowDistanceCasceded);
-    v("shadowDistanceNonCasceded", shadowDistanceNonCasceded);
-    v("minVmin", minVmin);
-    v("shadowCascadeEnabled", shadowCascadeEnabled);
-    v("resolutionUpdateTimeThreshold", resolutionUpdateTimeThreshold);
-    v("fpsResoRatioUpdate", fpsResoRatioUpdate);
-    v("resoScorePower", resoScorePower);
-    v("resoScoreMsaaPower", resoScoreMsaaPower);
-    v("resoScoreCascadeFactor", resoScoreCascadeFactor);
-  }
-};
-
 }  // namespace Dovra::HyperCasual

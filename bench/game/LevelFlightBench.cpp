@@ -1,11 +1,13 @@
 // The real levels as the game plays them: one headless run of the whole game (the host, the game
-// controller, the level, the autopilot flying the man, the physics) on Level1 to Level8, from
-// the start to the end of the clearing run, with the physics engine's own step timed in the same
-// run. Counters per level:
+// controller, the level, the autopilot flying the man, the physics) on every level of the normal
+// table (Level1 to Level8, and the obstacle levels Level9 to Level15 with their movers, creatures
+// and force fields), from the start to the end of the clearing run, with the physics engine's own
+// step timed in the same run. Counters per level:
 //   wall_ms           the run's frames (start-up excluded)
 //   physics_step_ms   of which inside the physics engine's step (collision, solver, integration)
 //   ours_share        the rest (game, host, our physics upkeep) as a share of wall_ms
 //   step_us           the physics engine's step, per step
+//   frame_us          a whole frame of one physics step (game, course objects, physics), per frame
 //   realtime_x        game seconds per wall second
 //   worst_frame_ms    the longest frame after the first (level changes included)
 // The same seed and fixed frame time as the end-to-end flights, so every run flies the same.
@@ -71,9 +73,10 @@ void BM_LevelFlight(benchmark::State& state) {
   state.counters["physics_step_ms"] = 1000 * physics / runs;
   state.counters["ours_share"] = (wall - physics) / wall;
   state.counters["step_us"] = 1e6 * physics / steps;
+  state.counters["frame_us"] = 1e6 * wall / steps;
   state.counters["realtime_x"] = game / wall;
   state.counters["worst_frame_ms"] = worst;
 }
-BENCHMARK(BM_LevelFlight)->DenseRange(0, 7)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFlight)->DenseRange(0, 14)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

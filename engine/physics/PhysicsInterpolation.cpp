@@ -111,7 +111,10 @@ void PhysicsWorld::Impl::ShowPoses(float fraction) {
         pose.setRotation(b->previousPose.getRotation().slerp(pose.getRotation(), fraction));
       }
       pose = pose * b->principalInverse;
-      t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+      // The physics pose itself is written as the step's read-back writes it (the rotation's sign
+      // following the body), so that the values kept above are exactly what this would write.
+      t.SetPositionAndRotation(FromBt(pose.getOrigin()),
+                               FromBt(physicsPoses ? b->FollowRotation(pose.getBasis()) : pose.getRotation()));
       if (physicsPoses) b->writtenPose = physics;
     }
     b->poseInTransform = physicsPoses;

@@ -356,6 +356,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
   btTransform pose = objectPose * b.principal;
   body.setWorldTransform(pose);
   body.setInterpolationWorldTransform(pose);
+  b.rotation = ToBt(NormalizeQ(t.Rotation()));
   b.version = t.Version();
   b.depth = Depth(&t);
   b.layer = rb.gameObject()->Layer();
@@ -450,6 +451,7 @@ void PhysicsWorld::Impl::PushTransforms() {
       body.setWorldTransform(b.moveTarget);
       body.activate(true);
     } else if (t.Version() != b.version) {
+      b.rotation = ToBt(NormalizeQ(t.Rotation()));
       btTransform pose = ObjectPose(t) * b.principal;
       body.setWorldTransform(pose);
       body.setInterpolationWorldTransform(pose);
@@ -492,7 +494,7 @@ void PhysicsWorld::Impl::PullTransforms() {
     const btTransform& physics = b->body->getWorldTransform();
     btTransform pose = physics * b->principalInverse;
     Transform& t = *b->rigidbody->transform();
-    t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(b->FollowRotation(pose.getBasis())));
     b->poseInTransform = true;
     b->poseVersion = t.Version();
     b->writtenPose = physics;

@@ -135,9 +135,9 @@ TEST_F(HudScreenshotTest, WithoutThePageTheTimerCountsBesideTheRetryButton) {
       differ += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 150;
     }
   EXPECT_GT(differ, 10) << "the timer counts";
-  // The ten minutes never moved.
+  // The ten minutes never moved (give or take a pixel of the level's sparkles passing behind).
   const Json min10 = *Find(dump, "Timer/Root/Num/min10");
-  EXPECT_EQ(CountIn(at1, dump, min10, White), CountIn(at2, dump, min10, White));
+  EXPECT_NEAR(CountIn(at1, dump, min10, White), CountIn(at2, dump, min10, White), 3);
 }
 
 TEST_F(HudScreenshotTest, EveryShopVariantOpensFromTheSkinButtonInRealPixels) {
@@ -263,7 +263,7 @@ TEST_F(HudScreenshotTest, ARunWithSkinFliesItWithoutOwningIt) {
   const fs::path look = dir / "look.json";
   ASSERT_EQ(Run("--level 3 --frames 45 --ab SimpleUi=0 --ab Coin=6 --ui-dump '" + look.string() + "'", "look"), 0);
   const std::string retry = TapAt(Load(look), "MainUIView/Retry");
-  for (const auto& [skin, flown] : std::vector<std::pair<int, int>>{{9, 9}, {6, 1}}) {
+  for (const auto& [skin, flown] : std::vector<std::pair<int, int>>{{9, 9}, {6, 6}, {42, 1}}) {
     SCOPED_TRACE(skin);
     const std::string data = "skin" + std::to_string(skin);
     const fs::path report = dir / (data + ".json");
@@ -278,7 +278,7 @@ TEST_F(HudScreenshotTest, ARunWithSkinFliesItWithoutOwningIt) {
   }
   std::ifstream log(dir / "log.txt");
   const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("--skin 6: no player template"), std::string::npos) << "the rocket comes later";
+  EXPECT_NE(text.find("--skin 42: no player template"), std::string::npos) << "a skin id without a template";
 }
 
 // The pictures the skin lists show: one rendered by the game for every skin of the tables whose

@@ -133,6 +133,36 @@ TEST(Options, TheDesktopAdvertisementsFillUnlessToldOtherwise) {
   for (const char* behaviour : {"fill", "nofill", "hang"}) EXPECT_EQ(Parse({"--ads", behaviour}).options.ads, behaviour);
 }
 
+TEST(Options, QualityTestingOptions) {
+  const AppOptions none = Parse({}).options;
+  EXPECT_EQ(none.screenDpi, 0);
+  EXPECT_FALSE(none.qualityRung);
+  EXPECT_EQ(none.slowGpu, 1);
+  EXPECT_FALSE(none.debugPassword) << "the scene's sequence";
+  EXPECT_EQ(none.seconds, 0);
+  auto p = Parse({"--screen-dpi", "420", "--quality-rung", "3", "--slow-gpu", "12.5", "--debug-password", "7913",
+                  "--seconds", "9.5"});
+  ASSERT_FALSE(p.status) << p.output;
+  EXPECT_FLOAT_EQ(p.options.screenDpi, 420);
+  EXPECT_EQ(p.options.qualityRung, 3);
+  EXPECT_FLOAT_EQ(p.options.slowGpu, 12.5f);
+  EXPECT_EQ(p.options.debugPassword, "7913");
+  EXPECT_DOUBLE_EQ(p.options.seconds, 9.5);
+  EXPECT_EQ(Parse({"--debug-password", ""}).options.debugPassword, "") << "turns the menu off";
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--debug-password", "12a"},
+                                                                {"--debug-password", "1230"},
+                                                                {"--screen-dpi", "0"},
+                                                                {"--screen-dpi", "nan"},
+                                                                {"--quality-rung", "-1"},
+                                                                {"--slow-gpu", "0.5"},
+                                                                {"--seconds", "-2"}}) {
+    auto bad = Parse(args);
+    ASSERT_TRUE(bad.status) << args[0] << " " << args[1];
+    EXPECT_EQ(*bad.status, 2);
+    EXPECT_NE(bad.output.find(args[0]), std::string::npos) << bad.output;
+  }
+}
+
 TEST(Options, HelpExitsWithZero) {
   auto p = Parse({"--help"});
   ASSERT_TRUE(p.status);

@@ -3,6 +3,7 @@
 #include "course/CourseHooksInstall.h"
 #include "course/DestroyerObject.h"
 #include "course/Gate.h"
+#include "course/SoftWall.h"
 #include "engine/scene/Scene.h"
 #include "player/CourseHooks.h"
 
@@ -44,6 +45,12 @@ TEST(CourseHooks, AnswerWhatTheManTouched) {
   auto* rock = scene.CreateObject("Rock");
   EXPECT_TRUE(hooks.isSoftWall(*coinCollision));
   EXPECT_FALSE(hooks.isSoftWall(*rock));
+  // Walls marked soft join the coins, on themselves or on an object above them (a rotor's hub).
+  auto* hub = scene.CreateObject("Hub");
+  hub->AddComponent<SoftWall>();
+  auto* pad = scene.CreateObject("Pad", hub->transform());
+  EXPECT_TRUE(hooks.isSoftWall(*hub));
+  EXPECT_TRUE(hooks.isSoftWall(*pad));
   EXPECT_EQ(hooks.findGate(*rock), nullptr);
   EXPECT_EQ(hooks.findDestroyer(*rock), nullptr);
   EXPECT_EQ(hooks.findBreakable(*rock), nullptr);

@@ -40,7 +40,7 @@ TEST_F(ShippedTables, EveryTableNamedByTheAbTestsExists) {
   for (const char* name : {"pexa4ma20", "Default", ""}) {
     auto t = LevelTable::Load(name);
     ASSERT_TRUE(t) << name;
-    EXPECT_EQ(t->LevelNames().size(), 8u) << name;
+    EXPECT_EQ(t->LevelNames().size(), 15u) << name;
   }
   for (const char* name : {"BNM", "Default"}) {
     auto t = LevelTable::LoadLong(name);

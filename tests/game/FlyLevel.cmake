@@ -1,16 +1,21 @@
 # One end-to-end flight: runs the game with the autopilot on one level and checks from the run's
 # report that the level was cleared on the first attempt within the time limit.
 #   cmake -DGAME=<jetflight> -DLEVEL=<index> -DNAME=<Level1> -DLIMIT=<seconds> -DWORK=<dir>
-#         [-DHZ=60] [-DLONG=ON] [-DLOOK=ON] [-DSKIN=<id>] -P FlyLevel.cmake
+#         [-DHZ=60] [-DLONG=ON] [-DLOOK=ON] [-DSKIN=<id>] [-DAB=<PREFIX=VALUE>] [-DQUIET=ON]
+#         [-DNOGHOST=ON] -P FlyLevel.cmake
 # HZ is the frame rate (50 by default, one frame per physics step; 60 puts a frame without a step
 # in every six). LONG flies the long-level sequence. LOOK flies offscreen with a window and checks
 # what the player saw (--frame-stats): in flight the horizon is on screen and the top third shows
 # open sky, and no frame of the level is one flat colour over most of the screen (the camera
-# inside a solid). SKIN flies that skin (--skin).
+# inside a solid). SKIN flies that skin (--skin). AB forces one more A/B value (--ab). QUIET fails
+# on any warning the game logs. NOGHOST expects a skin that records no ghost: no ghost file.
 # The seed and the coin layout are fixed so the flight is the same on every run.
 set(skin_args)
 if(SKIN)
   set(skin_args --skin ${SKIN})
+endif()
+if(AB)
+  list(APPEND skin_args --ab ${AB})
 endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -55,6 +60,12 @@ string(JSON coins GET "${report}" levels 0 coins)
 if(NOT name STREQUAL NAME)
   message(FATAL_ERROR "${NAME}: the run played ${name} instead")
 endif()
+if(SKIN)
+  string(JSON flown GET "${report}" levels 0 skin)
+  if(NOT flown EQUAL SKIN)
+    message(FATAL_ERROR "${NAME}: the run flew skin ${flown}, not ${SKIN}")
+  endif()
+endif()
 if(NOT result STREQUAL "cleared")
   message(FATAL_ERROR "${NAME}: ${result} after ${time} s at ${HZ} Hz")
 endif()
@@ -62,8 +73,15 @@ if(time GREATER LIMIT)
   message(FATAL_ERROR "${NAME}: cleared, but after ${time} s, over the ${LIMIT} s limit")
 endif()
 # The run's record reaches its file when the run ends, although the game quits right after.
-if(NOT EXISTS "${WORK}/data/${NAME}.json")
+if(NOGHOST)
+  if(EXISTS "${WORK}/data/${NAME}.json")
+    message(FATAL_ERROR "${NAME}: the skin records no ghost, but a ghost file was written")
+  endif()
+elseif(NOT EXISTS "${WORK}/data/${NAME}.json")
   message(FATAL_ERROR "${NAME}: cleared, but the game quit without writing its ghost file")
+endif()
+if(QUIET AND output MATCHES "\\[(warning|error)\\]")
+  message(FATAL_ERROR "${NAME}: the game warned:\n${output}")
 endif()
 message(STATUS "${NAME}: cleared in ${time} s at ${HZ} Hz with ${coins} coins")
 

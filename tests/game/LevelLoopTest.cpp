@@ -8,6 +8,7 @@
 #include "engine/platform/sdk/Sdks.h"
 #include "support/FakeSdks.h"
 #include "engine/render/RenderTypes.h"
+#include "game/DebugMenuAppCustom.h"
 #include "game/GameTestSupport.h"
 #include "game/Level.h"
 #include "engine/ui/UiFactory.h"
@@ -206,7 +207,7 @@ TEST_F(LevelLoopTest, ClearFailAndReloadDecideIndexCoinsAndInterstitial) {
 TEST_F(LevelLoopTest, EveryShippedLevelLoadsWithAGoalACourseAndCoins) {
   StartGame({{"Coin", "6"}}, 0);
   std::vector<std::string> seen;
-  for (int i = 0; i < 8; ++i) {
+  for (size_t i = 0; i < main->levelNames.size(); ++i) {
     main->GetLevel()->ForceClear();
     RunFrames(200);
     Level* level = main->GetLevel();
@@ -485,6 +486,60 @@ TEST_F(LevelLoopTest, ABoughtSkinIsChosenInTheListAndTheLevelReloadsWithIt) {
   EXPECT_EQ(main->PlayerTemplateId(), 2);
   ASSERT_NE(main->GetLevel(), placed) << "reloaded";
   EXPECT_EQ(main->uiViewRoot->GetComponentInChildren<CoinSkinListSimpleUIView>(), nullptr) << "which closes the list";
+}
+
+// The debug menu's coin editor used to save a copy of the record loaded from the service; the
+// game controller's own record, saved at the next coin pick-up, then wrote the old balance back.
+// It edits the game controller's record now: the edit survives the next pick-up and a restart.
+TEST_F(LevelLoopTest, CoinsEditedInTheDebugMenuSurviveTheNextPickUpAndARestart) {
+  StartGame({{"SimpleUi", "0"}, {"Coin", "6"}, {"SkinOpenLevel", "0"}}, 4);
+  auto* service = main->systemService.Get();
+  auto* overlay = engine::ui::factory::CreateCanvas(scene, "Overlay");
+  service->canvas = overlay;
+  service->canvasTransform = overlay->transform();
+  service->debugMenuTemplate = "Dovra/Prefabs/DebugMenu";
+  service->ShowDebugMenu();
+  auto* menu = dynamic_cast<DebugMenuAppCustom*>(service->DebugMenu());
+  ASSERT_NE(menu, nullptr) << "the shipped template";
+  EXPECT_TRUE(menu->Visible());
+  RunFrames(1);
+  EXPECT_TRUE(overlay->enabled()) << "the open menu keeps the overlay on";
+  EXPECT_EQ(menu->coinCountLabel->text, std::to_string(main->GetUserData().Coins()));
+
+  const int32_t edited = main->GetUserData().Coins() + 29;
+  for (int i = 0; i < 3; ++i) menu->coinPlus10Button->onClick.Invoke();
+  menu->coinMinus1Button->onClick.Invoke();
+  EXPECT_EQ(menu->coinCountLabel->text, std::to_string(edited));
+  menu->saveCoinCountButton->onClick.Invoke();
+  EXPECT_EQ(menu->statusText->text, "Saved: " + std::to_string(edited) + " coins");
+  EXPECT_EQ(main->GetUserData().Coins(), edited);
+  EXPECT_EQ(placed->MainView()->CoinCount(), edited) << "the counter shows the new balance";
+
+  main->GetCoin(17);  // a pick-up saves the game controller's record
+  EXPECT_EQ(UserData::FromStored(service->GetSaveData().userData).Coins(), edited + 1);
+  RunFrames(1);
+  scene.Clear();
+  StartFromTables({{"Coin", "6"}}, 4);  // a restart reads the stored record
+  EXPECT_EQ(main->GetUserData().Coins(), edited + 1);
+
+  // Below zero is stored as it is.
+  service = main->systemService.Get();
+  service->canvasTransform = engine::ui::factory::CreateCanvas(scene, "Overlay")->transform();
+  service->debugMenuTemplate = "Dovra/Prefabs/DebugMenu";
+  service->ShowDebugMenu();
+  menu = dynamic_cast<DebugMenuAppCustom*>(service->DebugMenu());
+  ASSERT_NE(menu, nullptr);
+  menu->EditCoinCount(-(edited + 1) - 7);
+  menu->SaveCoinCount();
+  EXPECT_EQ(UserData::FromStored(service->GetSaveData().userData).Coins(), -7);
+
+  // After a save-data reset nothing is written, and the menu says so.
+  menu->resetSaveDataButton->onClick.Invoke();
+  const std::string fresh = settings->GetString(Dovra::HyperCasual::SystemService::saveDataSettingsKey);
+  menu->EditCoinCount(50);
+  menu->SaveCoinCount();
+  EXPECT_EQ(menu->statusText->text, Dovra::DebugMenuBase::kSavesRefusedText);
+  EXPECT_EQ(settings->GetString(Dovra::HyperCasual::SystemService::saveDataSettingsKey), fresh);
 }
 
 }  // namespace

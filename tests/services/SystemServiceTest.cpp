@@ -45,9 +45,17 @@ class SystemServiceTest : public engine::testing::SceneFixture {
     sdk = std::make_shared<FakeAnalyticsSdk>();
     engine::sdk::Sdks::SetAnalytics(sdk);
     engine::Log::SetStderrEnabled(false);
+    // A phone's screen, on which the stored dpi values of these records apply as they are (start-up
+    // stores the dpi the screen really gives).
+    engine::ScreenInfo phone;
+    phone.width = 1080;
+    phone.height = 2400;
+    phone.dpi = 500;
+    engine::Application::SetScreen(phone);
   }
   void TearDown() override {
     SceneFixture::TearDown();
+    engine::Application::SetScreen(engine::ScreenInfo{});
     engine::Log::SetStderrEnabled(true);
     engine::sdk::Sdks::Reset();
     engine::Settings::SetCurrent(nullptr);

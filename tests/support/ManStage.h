@@ -21,6 +21,7 @@
 #include "input/PointerState.h"
 #include "player/ILevel.h"
 #include "player/ManControlJetpack.h"
+#include "player/ManControlRocket.h"
 #include "player/Player.h"
 #include "player/PlayerTypes.h"
 #include "support/AbTestValues.h"
@@ -88,7 +89,8 @@ class ManStage {
   }
 
   // Spawns the man from `templatePath` at `at` and starts him with `abValues` on the stage's
-  // level; false when the template did not load or is not a jetpack man.
+  // level; false when the template did not load or flies with neither the jetpack nor the rocket
+  // (`control` or `rocket` is set, the other null).
   bool Spawn(const engine::Vector3& at, const std::vector<std::pair<std::string, std::string>>& abValues,
              const std::string& templatePath = "PlayerPrefabs/Jetpack") {
     ab = MakeAbTests(abValues);
@@ -97,8 +99,10 @@ class ManStage {
     root = t->Instantiate(scene_, at, engine::Quaternion(1, 0, 0, 0));
     player = root ? root->GetComponent<Player>() : nullptr;
     control = root ? root->GetComponent<ManControlJetpack>() : nullptr;
-    if (!player || !control) return false;
-    control->SetAbTestsForTest(&ab);
+    rocket = root ? root->GetComponent<ManControlRocket>() : nullptr;
+    if (!player || (!control && !rocket)) return false;
+    if (control) control->SetAbTestsForTest(&ab);
+    if (rocket) rocket->SetAbTestsForTest(&ab);
     player->ManualStart(nullptr, level);
     return true;
   }
@@ -153,6 +157,7 @@ class ManStage {
   engine::GameObject* root = nullptr;
   Player* player = nullptr;
   ManControlJetpack* control = nullptr;
+  ManControlRocket* rocket = nullptr;
   Dovra::FullScreenInputHandler* handler = nullptr;
   Dovra::PointerState pointers;
   std::map<int, engine::Vector2> fingers;

@@ -126,6 +126,11 @@ bool MainViewBase::UpdateCoinSkinList(float deltaTime) {
 
 void MainViewBase::WriteCoinCount(int32_t shown) { SetText(coinCountText, fmt::format("{0}", shown)); }
 
+void MainViewBase::ShowCoinCount(int32_t coins) {
+  coinCount = coins;
+  if (enableCoin) WriteCoinCount(coinCount);
+}
+
 void MainViewBase::IncrementCoinCounter(int32_t additive) {
   coinCount += additive;
   WriteCoinCount(coinCount);

@@ -90,6 +90,8 @@ class MainViewBase : public UIViewBase {
 
   bool EnableCoin() const { return enableCoin; }
   int32_t CoinCount() const { return coinCount; }
+  // Shows a balance set from outside the level (the debug menu's coin editor).
+  void ShowCoinCount(int32_t coins);
   int32_t CoinAdditiveCount() const { return coinAdditiveCount; }
 
  protected:
