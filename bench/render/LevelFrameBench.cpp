@@ -1,16 +1,19 @@
 // The real game's frame in software at a phone's half resolution: the whole game (host, game
 // controller, level, interface, the autopilot flying the man) in a 540x960 window under SDL's
 // offscreen driver (Mesa llvmpipe), flying Level3 for six seconds at 60 frames a second, with the
-// render pipeline the arguments give. Counters:
+// quality held at the rung of the quality ladder the argument gives (0: the top, MSAA 4 at a
+// 160 dpi screen's full size; 2: the same without MSAA). Counters:
 //   frame_ms, p99_ms   median and 99th percentile of the frames' work after the first (game,
 //                      3D render, interface, swap), as the run report measures them
 //   worst_ms           the longest of them
+//   cpu_ms             the processor time of all the game's threads per frame (the software
+//                      renderer draws on many), the figure a busy machine stretches least
+//   msaa               the samples the driver gave
 // The same seed and A/B values as the end-to-end flights, so every run flies and draws the same.
 #include "app/Host.h"
 #include "engine/core/Json.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/sdk/Sdks.h"
-#include "engine/render/RenderPipelineAsset.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,16 +26,12 @@
 
 namespace {
 
-// Arguments: MSAA samples (0 = off), shadow-map side (0 = no shadows).
+// Argument: the quality rung.
 void BM_LevelFrame(benchmark::State& state) {
   unsetenv("DISPLAY");
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  auto pipeline = std::make_shared<engine::RenderPipelineAsset>();
-  pipeline->msaaSampleCount = static_cast<int>(state.range(0));
-  pipeline->mainLightShadowmapResolution = static_cast<int>(state.range(1));
-  engine::QualitySettings::SetRenderPipeline(pipeline);
   const auto dir = std::filesystem::temp_directory_path() / ("jetflight-bench-frame-" + std::to_string(::getpid()));
-  double median = 0, p99 = 0, worst = 0;
+  double median = 0, p99 = 0, worst = 0, cpu = 0, msaa = 0;
   int runs = 0;
   for (auto _ : state) {
     std::filesystem::remove_all(dir);
@@ -44,6 +43,7 @@ void BM_LevelFrame(benchmark::State& state) {
     o.autopilot = true;
     o.level = 2;
     o.frames = 360;
+    o.qualityRung = static_cast<int32_t>(state.range(0));
     o.logLevel = "error";
     o.abOverrides = {"Coin=4"};
     o.dataDir = (dir / "data").string();
@@ -66,21 +66,22 @@ void BM_LevelFrame(benchmark::State& state) {
     median += (*report)["frameMs"]["median"].get<double>();
     p99 += (*report)["frameMs"]["p99"].get<double>();
     worst = std::max(worst, (*report)["frameMs"]["worst"].get<double>());
+    cpu += (*report)["cpuMsPerFrame"].get<double>();
+    msaa = (*report)["render"]["msaaSamples"].get<double>();
     ++runs;
   }
   std::filesystem::remove_all(dir);
-  engine::QualitySettings::SetRenderPipeline(nullptr);
   if (runs == 0) return;
   state.counters["frame_ms"] = median / runs;
   state.counters["p99_ms"] = p99 / runs;
   state.counters["worst_ms"] = worst;
+  state.counters["cpu_ms"] = cpu / runs;
+  state.counters["msaa"] = msaa;
 }
 BENCHMARK(BM_LevelFrame)
-    ->ArgNames({"msaa", "shadowmap"})
-    ->Args({4, 2048})
-    ->Args({4, 1024})
-    ->Args({4, 0})
-    ->Args({0, 2048})
+    ->ArgName("rung")
+    ->Arg(0)
+    ->Arg(2)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
