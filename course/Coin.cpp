@@ -72,8 +72,12 @@ void Coin::OnTriggerEnter(engine::Collider* other) {
 }
 
 void Coin::OnCollisionEnter(const engine::Collision& collision) {
-  if (!collision.gameObject || !collision.gameObject->CompareTag("Player") || got) return;
-  Collect();
+  if (!collision.gameObject || !collision.gameObject->CompareTag("Player")) return;
+  OnContact();
+}
+
+void Coin::OnContact() {
+  if (!got) Collect();
 }
 
 void Coin::Collect() {

@@ -1,8 +1,10 @@
 #pragma once
 // A coin along the course. Entering its trigger volume starts the draw-in: for half a second the
 // coin's body closes on the man while its visual shrinks from the far size to the absorbed size.
-// Touching its solid collider collects it: the game controller counts and saves it, the level
-// plays the collect effect, and the coin goes.
+// Touching its contact sphere collects it: the game controller counts and saves it, the level
+// plays the collect effect, and the coin goes. The shipped coin's contact sphere is a trigger with
+// a CoinContact, so it does not shove the man; a solid one (collisionCollider not a trigger) is
+// collected by the contact itself.
 
 #include "engine/assets/AssetJson.h"
 #include "engine/assets/Template.h"
@@ -52,6 +54,9 @@ class Coin : public engine::Component {
 
   void OnTriggerEnter(engine::Collider* other) override;
   void OnCollisionEnter(const engine::Collision& collision) override;
+
+  // The man touched the contact sphere: collect the coin, once.
+  void OnContact();
 
   int32_t Id() const { return id; }
   bool Got() const { return got; }

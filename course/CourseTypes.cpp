@@ -3,6 +3,7 @@
 #include "course/BlackHoleGravity.h"
 #include "course/BreakableObject.h"
 #include "course/Coin.h"
+#include "course/CoinContact.h"
 #include "course/CoinSpawner.h"
 #include "course/DelayedAppearance.h"
 #include "course/DestroyerObject.h"
@@ -29,6 +30,7 @@ void RegisterCourseTypes(engine::ComponentRegistry& registry) {
   registry.Add<Goal>("Goal");
   registry.Add<Gate>("Gate");
   registry.Add<Coin>("Coin");
+  registry.Add<CoinContact>("CoinContact");
   registry.Add<CoinSpawner>("CoinSpawner");
   registry.Add<DestroyerObject>("DestroyerObject");
   registry.Add<BreakableObject>("BreakableObject");

@@ -19,6 +19,7 @@
 #include "game/DebugMenuAppCustom.h"
 #include "game/Level.h"
 #include "game/LevelComplete.h"
+#include "course/Goal.h"
 #include "game/PhysicsCameraController.h"
 #include "ghost/GhostData.h"
 #include "input/FullScreenInputHandler.h"
@@ -193,18 +194,47 @@ bool Main::TryCalcCameraTarget(engine::Vector3& targetPos, engine::Quaternion& t
   const GhostData* ghost = player->RecordingGhostData();
   const bool broke = ghost && ghost->BreakInfo.has_value();
   const bool normal = !level->Failed() || (broke && abTests.ObstacleBreakVersion() >= 2);
+  engine::Vector3 offset = normal ? cameraOffset : failedCameraOffset;
+  float angle = normal ? cameraAngle : failedCameraAngle;
+  // The cleared view frames the man on the pad as it is: a break on the way does not push it out.
   const bool cleared = level->Cleared();
-  const engine::Vector3 offset = cleared ? clearedCameraOffset : normal ? cameraOffset : failedCameraOffset;
-  const float angle = cleared ? clearedCameraAngle : normal ? cameraAngle : failedCameraAngle;
+  if (cleared) {
+    const float side = level->GetGoal() ? engine::Dot(p - level->GetGoal()->transform()->Position(),
+                                                      engine::Normalize(engine::Cross(engine::kUp, h)))
+                                        : 0.0f;
+    ClearedCameraPlacement(clearedCameraSeconds, side, offset, angle);
+  }
+  const float distance = broke && !cleared ? 3.0f : 1.0f;
+  const engine::Quaternion course = engine::LookRotation(h, engine::kUp);
 
-  const engine::Vector3 axis = engine::Normalize(engine::Cross(engine::kUp, h));
+  engine::Vector3 axis = engine::Normalize(engine::Cross(engine::kUp, h));
+  // Swung round the man, the camera pitches about its own horizontal axis, not the course's
+  // (which would roll it).
+  if (cleared) axis = engine::Normalize(engine::Cross(engine::kUp, course * -engine::Vector3(offset.x, 0, offset.z)));
   const engine::Quaternion tilt =
       engine::Dot(axis, axis) > 0 ? engine::AngleAxis(angle, axis) : engine::Quaternion(1, 0, 0, 0);
   const engine::Quaternion look = engine::LookRotation(engine::Normalize(p - c), engine::kUp);
-  const engine::Quaternion course = engine::LookRotation(h, engine::kUp);
-  targetPos = p + (course * offset) * (broke ? 3.0f : 1.0f);
+  targetPos = p + (course * offset) * distance;
   targetRot = tilt * look;
   return true;
+}
+
+void Main::ClearedCameraPlacement(float seconds, float side, engine::Vector3& offset, float& angle) const {
+  const float x = clearedCameraSwing > 0 ? std::clamp(seconds / clearedCameraSwing, 0.0f, 1.0f) : 1.0f;
+  const float s = x * x * (3 - 2 * x);
+  const engine::Vector3& a = cameraOffset;
+  engine::Vector3 b = clearedCameraOffset;
+  if (side * b.x > 0) b.x = -b.x;  // round the side with more room
+  // Round the man the shorter way, coming in to the swing radius halfway.
+  const float fromYaw = std::atan2(a.x, a.z), toYaw = std::atan2(b.x, b.z);
+  const float turn = std::remainder(toYaw - fromYaw, 2 * engine::math::kPi);
+  const float yaw = fromYaw + turn * s;
+  const float ra = std::hypot(a.x, a.z), rb = std::hypot(b.x, b.z);
+  const float dip = clearedCameraSwingRadius > 0 ? std::max((ra + rb) / 2 - clearedCameraSwingRadius, 0.0f) : 0.0f;
+  const float radius = std::max(ra + (rb - ra) * s - dip * std::sin(engine::math::kPi * s),
+                                std::min({clearedCameraSwingRadius, ra, rb}));
+  offset = engine::Vector3(radius * std::sin(yaw), a.y + (b.y - a.y) * s, radius * std::cos(yaw));
+  angle = cameraAngle + (clearedCameraAngle - cameraAngle) * s;
 }
 
 void Main::StartCameraPose(const engine::Vector3& man, engine::Vector3& position, engine::Quaternion& rotation) const {
@@ -217,6 +247,7 @@ void Main::StartCameraPose(const engine::Vector3& man, engine::Vector3& position
 
 void Main::FixedUpdateCamera(float deltaTime) {
   if (!physicsCameraController) return;
+  clearedCameraSeconds = level && level->Cleared() ? clearedCameraSeconds + deltaTime : 0;
   engine::Vector3 pos;
   engine::Quaternion rot;
   if (TryCalcCameraTarget(pos, rot)) physicsCameraController->ManualFixedUpdate(deltaTime, pos, rot);

@@ -89,10 +89,16 @@ class Main : public engine::Component, public IUiMain {
   float cameraAngle = 15;
   engine::Vector3 failedCameraOffset{0, 8, -14};
   float failedCameraAngle = 30;
-  // The view once the goal is reached: closer in on the man on the pad, from behind and aside,
-  // pitched up so he stands low in the frame (below the result panel) with the sky behind him.
-  engine::Vector3 clearedCameraOffset{3, 2, -6};
-  float clearedCameraAngle = -22;
+  // The view once the goal is reached: the man on the pad seen from in front and aside, the arch
+  // and the course he came along behind him. The camera swings round him to it over
+  // `clearedCameraSwing` seconds (the offset's direction turned about the vertical), so it never
+  // cuts across him and its aim turns at a steady rate. It swings round on the side of the arch
+  // with more room (the x of the offset mirrored when the man is right of the goal's middle) and
+  // comes in to `clearedCameraSwingRadius` from him halfway, passing inside the arch's pillars.
+  engine::Vector3 clearedCameraOffset{3.5f, 1.0f, 3.5f};
+  float clearedCameraAngle = -12;
+  float clearedCameraSwing = 2.5f;
+  float clearedCameraSwingRadius = 4;
 
   template <class V>
   void Reflect(V& v) {
@@ -125,6 +131,8 @@ class Main : public engine::Component, public IUiMain {
     v("failedCameraAngle", failedCameraAngle);
     v("clearedCameraOffset", clearedCameraOffset);
     v("clearedCameraAngle", clearedCameraAngle);
+    v("clearedCameraSwing", clearedCameraSwing);
+    v("clearedCameraSwingRadius", clearedCameraSwingRadius);
   }
 
   // Starts in the long-level sequence (the command line's --long), as its button would.
@@ -217,6 +225,10 @@ class Main : public engine::Component, public IUiMain {
   void IncrementLevelIndex(int32_t additive);
   // The camera's target pose for this physics step; always true.
   bool TryCalcCameraTarget(engine::Vector3& targetPos, engine::Quaternion& targetRot) const;
+  // The camera's offset (course frame) and angle `seconds` after the clear, swinging from the
+  // flight's to the cleared ones; `side` is the man's place across the course from the goal's
+  // middle (metres, positive to the right).
+  void ClearedCameraPlacement(float seconds, float side, engine::Vector3& offset, float& angle) const;
   // The camera's pose at level start: `cameraOffset` from the man, pitched by `cameraAngle`
   // from the line to him, as the target pose would put it, so the first frames do not swing.
   void StartCameraPose(const engine::Vector3& man, engine::Vector3& position, engine::Quaternion& rotation) const;
@@ -301,6 +313,7 @@ class Main : public engine::Component, public IUiMain {
   bool nothingToPlay = false;
   bool playRewarded = false;
   float levelTime = 0;
+  float clearedCameraSeconds = 0;  // physics time since the clear, for the camera's swing
   uint64_t pointerDownListener = 0, pointerUpListener = 0;
   std::vector<LevelResult> levelResults;
   int32_t completedLevelRuns = 0;

@@ -263,7 +263,13 @@ void ManControlJetpack::Control3(float deltaTime, float defaultPitchAngle, float
   const Vector3 u = c * engine::kUp, r = c * engine::kRight, w = c * engine::kForward;
   const Vector3 p = chest->position();
 
-  const float roll = glm::degrees(std::atan2(-u.x, u.y));
+  // Roll about his own heading: the lean of his up axis across it. (Measured across the world's x
+  // axis it would fade out as he turns a quarter away from the start and change sign beyond, so
+  // the controller would roll a man flying back the way he came further over instead of righting
+  // him.) Facing the start direction this is atan2(-u.x, u.y).
+  Vector3 across = engine::Cross(engine::kUp, w);
+  across = engine::Dot(across, across) > 1e-6f ? engine::Normalize(across) : r;
+  const float roll = glm::degrees(std::atan2(-engine::Dot(u, across), u.y));
   const float tau = pidControllerRoll->Update(roll, smoothedTargetRollAngle, deltaTime);
   chest->AddForceAtPosition(tau * u, p + r, ForceMode::Acceleration);
   chest->AddForceAtPosition(-tau * u, p - r, ForceMode::Acceleration);

@@ -3,6 +3,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 
+#include <vector>
+
 void Player::ManualStart(IMain* main_, ILevel* level_) {
   main = main_;
   level = level_;
@@ -37,9 +39,15 @@ bool Player::ControlStarted() const { return manControl && manControl->ControlSt
 
 void Player::Warp(const engine::Vector3& position) {
   const engine::Vector3 offset = position - Position();
-  for (engine::Rigidbody* rb : GetComponentsInChildren<engine::Rigidbody>(true)) {
-    rb->SetPosition(rb->position() + offset);
-    rb->SetVelocity(engine::Vector3(0.0f));
-    rb->SetAngularVelocity(engine::Vector3(0.0f));
+  // Every place is read before any is set: the parts hang in one transform hierarchy, and a body
+  // that has not met its first physics step reads its place from its transform, which moving the
+  // part above it has already moved.
+  const auto bodies = GetComponentsInChildren<engine::Rigidbody>(true);
+  std::vector<engine::Vector3> places;
+  for (engine::Rigidbody* rb : bodies) places.push_back(rb->position() + offset);
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    bodies[i]->SetPosition(places[i]);
+    bodies[i]->SetVelocity(engine::Vector3(0.0f));
+    bodies[i]->SetAngularVelocity(engine::Vector3(0.0f));
   }
 }

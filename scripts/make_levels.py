@@ -11,11 +11,15 @@ the run, and the failed run's ghost smashes the pane in later attempts), and a s
 the goal's platform that the hero skin bursts through on landing.
 
     python3 scripts/make_levels.py          # rewrites assets/{Materials,Course,Levels,LongLevels}
+    python3 scripts/make_levels.py --check  # lists what in assets/ differs from the script's output
 """
+import filecmp
 import json
 import math
 import os
 import random
+import sys
+import tempfile
 
 import course_obstacles as obstacles
 
@@ -164,7 +168,8 @@ def write_course_templates():
                     {"name": "Face", "euler": v3(90, 0, 0), "scale": v3(0.18, 0.045, 0.18),
                      "components": [mesh("Cylinder", "Flag", castShadows=False)]}]},
                 {"name": "Glow", "scale": v3(0.46, 0.46, 0.46), "components": [mesh("Sphere", "CoinGlow", castShadows=False)]}]},
-            {"name": "Collision", "components": [{"type": "SphereCollider", "fields": {"radius": 0.5}}]},
+            {"name": "Collision", "components": [{"type": "SphereCollider", "fields": {"radius": 0.5, "isTrigger": True}},
+                                                 {"type": "CoinContact", "fields": {"coin": {"ref": "."}}}]},
             {"name": "Trigger", "components": [{"type": "SphereCollider", "fields": {"radius": 0.5, "isTrigger": True}}]}]})
     # The ring's own rotation is the gate's spin; its mesh children turn it to face the course. A
     # thin striped ring inside a soft glow: the course shows through, and the stripes show the spin.
@@ -400,11 +405,18 @@ def make_level(name, title, points, gates=(), walls=(), seed=1, sky="SkyDay", li
          "components": [mesh("Box", "Sea", castShadows=False), {"type": "BoxCollider", "fields": {"size": v3(1, 1, 1)}},
                         {"type": "DestroyerObject", "fields": {"destroyedEffectTemplate": "Course/BreakEffect"}}]},
     ]
-    # Control points: one behind the start and one past the goal keep the course direction right at
-    # both ends; two far overhead close the loop away from the course.
-    behind = add(start, mul(first_dir, -20))
-    beyond = add(goal, mul(last_dir, 30))
-    hints = [behind] + list(points) + [beyond, add(beyond, (0, 400, 0)), add(behind, (0, 400, 0))]
+    # Control points: two behind the start and two past the goal keep the course direction right at
+    # both ends; two far overhead close the loop away from the course. A spline segment bends
+    # towards its neighbours' points, so the segments that reach for the points overhead dive far
+    # below the sea: with only one point at each end, the course direction just past the goal
+    # pointed 50-60 degrees down, and the man who landed there was steered face down into the pad
+    # (and the camera down at the sea). With two, the diving segments lie 30 m beyond either end.
+    # Past the goal the course runs level: the man standing on the pad faces along it upright.
+    flat_last = norm((last_dir[0], 0, last_dir[2]))
+    behind, behind_far = add(start, mul(first_dir, -20)), add(start, mul(first_dir, -50))
+    beyond, beyond_far = add(goal, mul(flat_last, 30)), add(goal, mul(flat_last, 60))
+    hints = ([behind_far, behind] + list(points) + [beyond, beyond_far, add(beyond_far, (0, 400, 0)),
+                                                     add(behind_far, (0, 400, 0))])
     children.append({"name": "CameraHints", "children": [
         {"name": f"Hint{i}", "position": v3(*p)} for i, p in enumerate(hints)]})
     children.append({"name": "Goal", "template": "Course/Goal", "position": v3(goal[0], goal[1] - 1, goal[2]),
@@ -570,6 +582,33 @@ def obstacle_levels():
 
 
 def main():
+    if sys.argv[1:] == ["--check"]:
+        return check()
+    generate()
+    return 0
+
+
+def check():
+    """Generates everything into a scratch folder and names each file that assets/ holds differently
+    (a merge that changed this script or its inputs without re-running it)."""
+    global ROOT
+    assets = ROOT
+    with tempfile.TemporaryDirectory(prefix="jetflight-levels-") as scratch:
+        ROOT = obstacles.ROOT = scratch
+        generate()
+        stale = []
+        for folder, _, files in os.walk(scratch):
+            for name in files:
+                path = os.path.relpath(os.path.join(folder, name), scratch)
+                theirs = os.path.join(assets, path)
+                if not os.path.isfile(theirs) or not filecmp.cmp(os.path.join(folder, name), theirs, shallow=False):
+                    stale.append(path)
+    for path in sorted(stale):
+        print(f"assets/{path} is not what scripts/make_levels.py makes: run it and commit the result")
+    return 1 if stale else 0
+
+
+def generate():
     write_materials()
     write_meshes()
     write_course_templates()
@@ -581,4 +620,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -61,6 +61,19 @@ struct BodyRecord {
   int layer = 0;
   bool hasMoveTarget = false;
   btTransform moveTarget = btTransform::getIdentity();
+  // The object's rotation as a quaternion that turns smoothly with the body. Bullet keeps a
+  // matrix, and a quaternion read from a matrix comes out with either sign (they are the same
+  // rotation); a controller that reads the sign as given (the long way round past a half turn)
+  // would then be thrown from one step to the next. Each reading takes the sign nearer to the
+  // last one, as a quaternion integrated step by step would have; a move by game code restarts it
+  // from the rotation given.
+  btQuaternion rotation{0, 0, 0, 1};
+  btQuaternion FollowRotation(const btMatrix3x3& objectBasis) {
+    btQuaternion q;
+    objectBasis.getRotation(q);
+    if (q.dot(rotation) < 0) q = -q;
+    return rotation = q;
+  }
   // Interpolated bodies: the pose before the latest step (what the display blends from), and
   // whether the display pass writes this body's transform.
   btTransform previousPose = btTransform::getIdentity();

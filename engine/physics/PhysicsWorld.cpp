@@ -356,6 +356,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
   btTransform pose = objectPose * b.principal;
   body.setWorldTransform(pose);
   body.setInterpolationWorldTransform(pose);
+  b.rotation = ToBt(NormalizeQ(t.Rotation()));
   b.version = t.Version();
   b.depth = Depth(&t);
   b.layer = rb.gameObject()->Layer();
@@ -450,6 +451,7 @@ void PhysicsWorld::Impl::PushTransforms() {
       body.setWorldTransform(b.moveTarget);
       body.activate(true);
     } else if (t.Version() != b.version) {
+      b.rotation = ToBt(NormalizeQ(t.Rotation()));
       btTransform pose = ObjectPose(t) * b.principal;
       body.setWorldTransform(pose);
       body.setInterpolationWorldTransform(pose);
@@ -490,7 +492,7 @@ void PhysicsWorld::Impl::PullTransforms() {
     bool moved = b->rigidbody->isKinematic() ? b->hasMoveTarget : b->body->isActive();
     if (!moved) continue;
     btTransform pose = b->body->getWorldTransform() * b->principalInverse;
-    b->rigidbody->transform()->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    b->rigidbody->transform()->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(b->FollowRotation(pose.getBasis())));
   }
   // Versions only after every write: moving a parent body moves its children's transforms too.
   for (BodyRecord* b : writeOrder) {

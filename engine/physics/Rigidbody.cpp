@@ -58,10 +58,8 @@ Vector3 Rigidbody::position() const {
 Quaternion Rigidbody::rotation() const {
   if (!Live(record_)) return transform()->Rotation();
   // The basis of the pose alone: the same product the whole pose would hold.
-  const btMatrix3x3 basis = record_->body->getWorldTransform().getBasis() * record_->principalInverse.getBasis();
-  btQuaternion q;
-  basis.getRotation(q);
-  return FromBt(q);
+  return FromBt(record_->FollowRotation(record_->body->getWorldTransform().getBasis() *
+                                        record_->principalInverse.getBasis()));
 }
 
 // Moves the body and its transform at once; the world then sees no foreign move.
@@ -80,6 +78,7 @@ void Rigidbody::SetRotation(const Quaternion& q) {
   transform()->SetRotation(q);
   if (!Live(record_)) return;
   btTransform pose = ToBt(transform()->Position(), q) * record_->principal;
+  record_->rotation = ToBt(NormalizeQ(q));
   record_->body->setWorldTransform(pose);
   record_->body->setInterpolationWorldTransform(pose);
   record_->previousPose = pose;

@@ -86,4 +86,43 @@ TEST(Autopilot, KeepsThrustingToSteerBackWhenFarOffTheLine) {
   EXPECT_GT(c.dragX, 0);
 }
 
+// After the clear he is brought down on the pad: braked by leaning back with the jets on (letting
+// go would tip him into the flight lean), and let go once over the middle and slow.
+TEST(Autopilot, AfterTheClearBrakesOverThePadAndLetsGoOnlyWhenSlowOverItsMiddle) {
+  struct Case {
+    const char* what;
+    Vector3 position, velocity;
+    bool grounded;
+    bool letGo;
+    int dragYSign;  // -1 lean back, 1 forward, 0 either
+  } cases[] = {
+      {"under the arch at cruising speed", {0, 14, 194}, {0, 0, 10}, false, false, -1},
+      {"over the middle, still fast", {0, 13, 200}, {0, 0, 6}, false, false, -1},
+      {"over the middle and slow", {0.5f, 13, 201}, {0, -1, 1}, false, true, 0},
+      {"slow but short of the middle", {0, 13, 194}, {0, 0, 0.5f}, false, false, 1},
+      {"overshot and slow", {0, 13, 206}, {0, 0, 0.5f}, false, false, -1},
+      {"down on the pad", {0, 11, 204}, {0, 0, 1}, true, true, 0},
+      {"brushing the crates, fast", {0, 13, 195.7f}, {0, 0, 6}, true, false, -1},
+      {"high over the middle", {0, 17, 200}, {0, 1, 2.5f}, false, true, 0},
+      {"high over the middle, fast", {0, 17, 200}, {0, 1, 5}, false, false, -1},
+      {"down at the near edge", {0, 11, 193.5f}, {0, 0, 1}, true, false, 0},
+      {"cleared from below, hanging on the edge", {0, 9, 193.5f}, {0, 0, 0.5f}, true, false, 0},
+  };
+  for (const auto& c : cases) {
+    Autopilot::Input in = Cruising(c.position, c.velocity, true);
+    in.goal = Vector3(0, 10, 200);
+    in.landing = true;
+    in.grounded = c.grounded;
+    const auto cmd = Autopilot::Decide(in);
+    EXPECT_EQ(cmd.letGo, c.letGo) << c.what;
+    if (c.letGo) EXPECT_FALSE(cmd.press) << c.what;
+    if (c.dragYSign) EXPECT_EQ(cmd.dragY > 0 ? 1 : -1, c.dragYSign) << c.what;
+  }
+  // Before the clear the approach already brakes: leaning back hard, 10 m out at cruising speed.
+  auto approach = Cruising({0, 13, 190}, {0, 0, Autopilot::kCruiseSpeed}, true);
+  approach.goal = Vector3(0, 10, 200);
+  approach.dragY = -0.2f;
+  EXPECT_LT(Autopilot::Decide(approach).dragY, -0.2f) << "beyond the cruise's lean limit";
+}
+
 }  // namespace

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using engine::Quaternion;
 using engine::Vector3;
 
@@ -102,6 +105,39 @@ TEST_F(CameraTest, AFailedLevelUsesTheFailedPlacementUnlessABreakKeepsTheNormalO
     EXPECT_NEAR(engine::Distance(pos, c.pos), 0, 1e-4f) << c.what;
     ExpectSameRotation(rot, engine::AngleAxis(c.angle, engine::kRight));
     man->ghost = nullptr;
+  }
+}
+
+// After the clear the camera swings from behind the man round to the cleared view: starting where
+// the flight left it, ending at the cleared offset, the shorter way round, on the side with more
+// room, and at no point nearer him than the swing radius.
+TEST_F(CameraTest, AfterTheClearTheCameraSwingsRoundTheManToTheClearedView) {
+  SetUpGame({});
+  main->cameraOffset = Vector3(0, 3, -7);
+  main->cameraAngle = -5;
+  main->clearedCameraOffset = Vector3(4.5f, 1, 2.6f);
+  main->clearedCameraAngle = -12;
+  main->clearedCameraSwing = 2;
+  main->clearedCameraSwingRadius = 4.5f;
+  Vector3 offset;
+  float angle;
+  main->ClearedCameraPlacement(0, 0, offset, angle);
+  EXPECT_NEAR(engine::Distance(offset, main->cameraOffset), 0, 1e-4f);
+  EXPECT_NEAR(angle, -5, 1e-4f);
+  main->ClearedCameraPlacement(2.5f, -1, offset, angle);
+  EXPECT_NEAR(engine::Distance(offset, main->clearedCameraOffset), 0, 1e-4f);
+  EXPECT_NEAR(angle, -12, 1e-4f);
+  // Right of the goal's middle, he is swung round on the left.
+  main->ClearedCameraPlacement(2.5f, 1.5f, offset, angle);
+  EXPECT_NEAR(engine::Distance(offset, Vector3(-4.5f, 1, 2.6f)), 0, 1e-4f);
+  for (float side : {-1.0f, 1.0f}) {
+    float nearest = 100;
+    for (float t = 0; t <= 2; t += 0.05f) {
+      main->ClearedCameraPlacement(t, side, offset, angle);
+      nearest = std::min(nearest, std::hypot(offset.x, offset.z));
+      EXPECT_LE(offset.x * side, 1e-4f) << "the swing passes on the far side of the man, at " << t << " s";
+    }
+    EXPECT_NEAR(nearest, 4.5f, 0.05f);
   }
 }
 

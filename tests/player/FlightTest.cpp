@@ -71,6 +71,33 @@ TEST_F(FlightTest, APressWithoutDragFliesHimForwardWithoutTumbling) {
   EXPECT_EQ(control->BrokenCount, 0);
 }
 
+// The course may run any way from where he stood: he turns to it and flies along it upright, his
+// roll held about his own heading (a course that has turned back the way it came included).
+TEST_F(FlightTest, APressFliesHimAlongTheCourseUprightWhicheverWayItRuns) {
+  const Vector3 ways[] = {{1, 0, 0}, {0.2f, 0, -0.98f}, {-0.6f, 0, -0.8f}};
+  for (const Vector3& way : ways) {
+    scene.Clear();
+    handler = scene.CreateObject("Input")->AddComponent<Dovra::FullScreenInputHandler>();
+    BigGround({600, 1, 600});
+    Spawn({0, 0.05f, 0}, kShipped);
+    level->forward = way;
+    Frames(150);  // he turns round on the ground
+    Press(0, Px(0.5f, 0.8f));
+    float lowestUp = 1;
+    for (int i = 0; i < 200; ++i) {
+      Frame();
+      lowestUp = std::min(lowestUp, ChestUp().y);
+    }
+    const Vector3 p = control->Position();
+    const Vector3 across = engine::Cross(engine::kUp, way);
+    EXPECT_GT(engine::Dot(p, way), 20) << way.x << " " << way.z;
+    EXPECT_LT(std::abs(engine::Dot(p, across)), 0.3f * engine::Dot(p, way)) << way.x << " " << way.z;
+    EXPECT_GT(p.y, 1.5f) << way.x << " " << way.z;
+    EXPECT_GT(lowestUp, 0.5f) << way.x << " " << way.z << ": he rolled over";
+    EXPECT_EQ(control->BrokenCount, 0);
+  }
+}
+
 TEST_F(FlightTest, ADragTurnsHisFlightAndPitchesHim) {
   struct Case {
     float dx, dy;
@@ -139,6 +166,30 @@ TEST_F(FlightTest, AFlightIsRecordedForTheGhost) {
   level->SetCleared(true);
   Frames(6);
   EXPECT_LT(ghost->ClearTime, 3.2f);
+}
+
+// A warp keeps the parts where they are relative to each other, whether or not the physics has
+// stepped since he was made (before its first step a body reads its place from its transform,
+// which moving the part above it moves too).
+TEST_F(FlightTest, AWarpMovesTheWholeManAndStopsHim) {
+  for (int steps : {0, 30}) {
+    scene.Clear();
+    handler = scene.CreateObject("Input")->AddComponent<Dovra::FullScreenInputHandler>();
+    BigGround();
+    Spawn({0, 1.5f, 0}, kShipped);
+    Frames(steps);
+    std::vector<Vector3> before;
+    for (ManPart* p : control->man->EnumerateParts()) before.push_back(p->position() - Chest()->position());
+    const Vector3 to(20, 6, -4);
+    player->Warp(to);
+    EXPECT_NEAR(engine::Distance(player->Position(), to), 0, 1e-3f) << steps << " steps";
+    size_t i = 0;
+    for (ManPart* p : control->man->EnumerateParts()) {
+      EXPECT_NEAR(engine::Distance(p->position() - Chest()->position(), before[i++]), 0, 1e-3f)
+          << p->gameObject()->Name() << " after " << steps << " steps";
+      EXPECT_EQ(p->velocity(), Vector3(0.0f));
+    }
+  }
 }
 
 }  // namespace

@@ -79,6 +79,30 @@ TEST_P(AngularCapTest, AngularVelocityStaysUnderTheCapAfterAHugeImpulse) {
 
 INSTANTIATE_TEST_SUITE_P(Caps, AngularCapTest, ::testing::Values(CapCase{7}, CapCase{50}));
 
+// A quaternion read back from the physics pose must turn smoothly with the body: a controller that
+// takes its sign as given (the camera's rotation controller) reads a flipped sign as a turn the
+// long way round. Turning about each axis for two full turns, every step's rotation stays in the
+// same hemisphere as the last one, in the body's reading and in its transform.
+TEST_F(BodyTest, TheRotationReadBackTurnsSmoothlyPastAHalfTurn) {
+  const Vector3 axes[] = {kUp, kRight, Normalize(Vector3(1, 1, 0.5f))};
+  for (const Vector3& axis : axes) {
+    Rigidbody* rb = Box(Vector3(0, 5, 0), Vector3(1));
+    rb->SetUseGravity(false);
+    rb->maxAngularVelocity = 50;
+    Step();
+    rb->SetAngularVelocity(axis * 6.0f);  // 0.12 rad a step: two turns in 105 steps
+    Quaternion last = rb->rotation();
+    for (int i = 0; i < 110; ++i) {
+      Step();
+      const Quaternion now = rb->rotation();
+      ASSERT_GT(Dot(now, last), 0.99f) << "axis " << axis.x << " " << axis.y << " " << axis.z << ", step " << i;
+      ASSERT_GT(Dot(rb->transform()->Rotation(), now), 0.9999f) << "step " << i;
+      last = now;
+    }
+    scene.DestroyImmediate(rb->gameObject());
+  }
+}
+
 TEST_F(BodyTest, KinematicMoverPushesADynamicBody) {
   Ground();
   Rigidbody* crate = Box(Vector3(0, 0.5f, 0), Vector3(1), 2);
