@@ -8,13 +8,16 @@
 # Two runs:
 # - offscreen (what the player sees, at a small window to keep software rendering quick): the
 #   button before and after the retry, the advertisement's card on screen, the hero level's timer
-#   at two moments against the log's wall clock, the hero skin in the report;
-# - headless (the pacing): the reward asked for after 30 s of play with an interstitial loaded, so
-#   the interstitial rules would show one at the reload if the reward did not hold it back.
+#   at two moments against the log's wall clock, the hero skin in the report. This run keeps real
+#   time (no --fixed-dt): the timer counts wall seconds, and an unpaced run on a fast machine can
+#   pass its game seconds in a fraction of the time;
+# - headless, with fixed frame times (the pacing): the reward asked for after 30 s of play with an
+#   interstitial loaded, so the interstitial rules would show one at the reload if the reward did
+#   not hold it back.
 # Where to tap comes from headless interface dumps (the layout is the same with and without a window).
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-set(common --fixed-dt 0.02 --seed 1 --level 2 --ab Reward=1 --ab InterstitialLevel=2)
+set(common --seed 1 --level 2 --ab Reward=1 --ab InterstitialLevel=2)
 
 function(run name)
   execute_process(COMMAND "${GAME}" ${common} ${ARGN} --data-dir "${WORK}/${name}" --log-file "${WORK}/${name}.txt"
@@ -154,14 +157,14 @@ endfunction()
 
 # ---- where the retry and reward buttons are ----
 set(view "^Canvas/UIViewRoot/[A-Za-z0-9]+")
-run(scout --headless --seconds 2.5 --ui-dump "${WORK}/scout-first.json")
+run(scout --headless --fixed-dt 0.02 --seconds 2.5 --ui-dump "${WORK}/scout-first.json")
 dump_object("${WORK}/scout-first.json" "${view}/Retry$" retry)
 dump_object("${WORK}/scout-first.json" "${view}/Reward$" reward)
 if(NOT retry_FOUND OR reward_FOUND)
   message(FATAL_ERROR "the first level start: a retry button (${retry_FOUND}) and no reward button (${reward_FOUND}), "
                       "since no rewarded advertisement is ready yet")
 endif()
-run(scout2 --headless --seconds 3.5 --tap 3:${retry_TAP} --ui-dump "${WORK}/scout-second.json")
+run(scout2 --headless --fixed-dt 0.02 --seconds 3.5 --tap 3:${retry_TAP} --ui-dump "${WORK}/scout-second.json")
 dump_object("${WORK}/scout-second.json" "${view}/Reward$" reward)
 if(NOT reward_FOUND OR NOT reward_DRAWN)
   message(FATAL_ERROR "the retried level shows no reward button although the rewarded advertisement was ready")
@@ -208,16 +211,11 @@ foreach(moment a b)
   if(offMs GREATER 1500 OR offMs LESS -1500)
     message(FATAL_ERROR "screen: the timer read ${timer_TEXT} ${elapsedMs} ms after the reward")
   endif()
-  if(previous)
-    math(EXPR gapMs "${dumpMs} - ${previousMs}")
-    if(gapMs GREATER_EQUAL 2000 AND NOT left LESS previous)
-      message(FATAL_ERROR "screen: the timer stayed at ${timer_TEXT} over ${gapMs} ms")
-    elseif(gapMs LESS 2000)
-      message(WARNING "screen: only ${gapMs} ms of wall time between the two looks; the timer was only checked against the clock")
-    endif()
+  # Five seconds of real time apart.
+  if(previous AND NOT left LESS previous)
+    message(FATAL_ERROR "screen: the timer stayed at ${timer_TEXT}")
   endif()
   set(previous ${left})
-  set(previousMs ${dumpMs})
   message(STATUS "screen: the timer read ${timer_TEXT} ${elapsedMs} ms after the reward")
 endforeach()
 expect_rewarded_only(screen)
@@ -226,7 +224,7 @@ expect_attempts(screen)
 # ---- the pacing: an interstitial is due when the reward is asked for ----
 # The reward at 31 s of play, with the interstitial loaded since about 4 s; the advertisement closes
 # by itself at about 42 s (headless runs have no card to tap) and the hero level is retried at 44 s.
-run(pacing --headless --seconds 45 --tap 3:${retry_TAP} --tap 31:${reward_TAP} --tap 44:${retry_TAP})
+run(pacing --headless --fixed-dt 0.02 --seconds 45 --tap 3:${retry_TAP} --tap 31:${reward_TAP} --tap 44:${retry_TAP})
 file(STRINGS "${WORK}/pacing/analytics/ads.jsonl" loaded REGEX "\"kind\":\"loaded\".*\"format\":\"interstitial\"")
 if(NOT loaded)
   message(FATAL_ERROR "pacing: no interstitial was ready, so none could have followed")
