@@ -1,12 +1,12 @@
 # The rewarded advertisement as a player gets it, with --ab Reward=1 on a fresh install:
-#   cmake -DGAME=<jetflight> -DWORK=<dir> -P RewardRun.cmake
+#   cmake -DGAME=<jetflight> -DWORK=<dir> [-DSCREEN=OFF] -P RewardRun.cmake
 # The reward button shows only when a rewarded advertisement was ready at the level's start, and the
 # first one loads after the game has started: the player retries the level (third level, where
 # interstitials are due), the button is there on the reloaded level, a tap on it plays the rewarded
 # advertisement, and when it ends the level reloads with the hero skin (5) and a timer that counts
 # the three minutes down by the wall clock; no interstitial follows.
 # Two runs:
-# - offscreen (what the player sees, at a small window to keep software rendering quick): the
+# - offscreen (unless SCREEN is OFF) (what the player sees, at a small window to keep software rendering quick): the
 #   button before and after the retry, the advertisement's card on screen, the hero level's timer
 #   at two moments against the log's wall clock, the hero skin in the report. This run keeps real
 #   time (no --fixed-dt): the timer counts wall seconds, and an unpaced run on a fast machine can
@@ -170,65 +170,72 @@ if(NOT reward_FOUND OR NOT reward_DRAWN)
   message(FATAL_ERROR "the retried level shows no reward button although the rewarded advertisement was ready")
 endif()
 
-# ---- what the player sees ----
-# The retry at 3 s, the reward at 3.5 s; the rewarded advertisement lasts 8 s and closes by itself
-# 3 s later (about 14.6 s); the hero level is looked at 1 and 6 s after that, then retried.
-set(ENV{SDL_VIDEODRIVER} offscreen)
-unset(ENV{DISPLAY})
-run(screen --width 270 --height 480 --seconds 21.5 --tap 3:${retry_TAP} --tap 3.5:${reward_TAP} --tap 21:${retry_TAP}
-    --ui-dump-at 3.4:${WORK}/offer.json --ui-dump-at 8:${WORK}/ad.json --screenshot-at 8:${WORK}/ad.png
-    --ui-dump-at 15.6:${WORK}/hero-a.json --ui-dump-at 20.6:${WORK}/hero-b.json
-    --screenshot-at 20.6:${WORK}/hero.png)
-dump_object("${WORK}/offer.json" "${view}/Reward$" offer)
-if(NOT offer_DRAWN)
-  message(FATAL_ERROR "screen: no reward button on the retried level")
-endif()
-dump_object("${WORK}/ad.json" "^AdScreens/FullScreenAd/Card$" card)
-dump_object("${WORK}/ad.json" "^AdScreens/FullScreenAd/RewardIn$" rewardIn)
-if(NOT card_DRAWN OR NOT rewardIn_TEXT MATCHES "^Reward in [0-9]+ s$")
-  message(FATAL_ERROR "screen: the rewarded advertisement's card is not on screen (card ${card_DRAWN}, \"${rewardIn_TEXT}\")")
-endif()
-log_line(screen "screenshot: .*ad\\.png at" shot)
+# ---- what the player sees (SCREEN=OFF leaves it out) ----
+if(NOT DEFINED SCREEN OR SCREEN)
+  # The retry at 3 s, the reward at 3.5 s; the rewarded advertisement lasts 8 s and closes by itself
+  # 3 s later (about 14.6 s); the hero level is looked at 1 and 6 s after that, then retried.
+  set(ENV{SDL_VIDEODRIVER} offscreen)
+  unset(ENV{DISPLAY})
+  run(screen --width 270 --height 480 --seconds 21.5 --tap 3:${retry_TAP} --tap 3.5:${reward_TAP} --tap 21:${retry_TAP}
+      --ui-dump-at 3.4:${WORK}/offer.json --ui-dump-at 8:${WORK}/ad.json --screenshot-at 8:${WORK}/ad.png
+      --ui-dump-at 15.6:${WORK}/hero-a.json --ui-dump-at 20.6:${WORK}/hero-b.json
+      --screenshot-at 20.6:${WORK}/hero.png)
+  dump_object("${WORK}/offer.json" "${view}/Reward$" offer)
+  if(NOT offer_DRAWN)
+    message(FATAL_ERROR "screen: no reward button on the retried level")
+  endif()
+  dump_object("${WORK}/ad.json" "^AdScreens/FullScreenAd/Card$" card)
+  dump_object("${WORK}/ad.json" "^AdScreens/FullScreenAd/RewardIn$" rewardIn)
+  if(NOT card_DRAWN OR NOT rewardIn_TEXT MATCHES "^Reward in [0-9]+ s$")
+    message(FATAL_ERROR "screen: the rewarded advertisement's card is not on screen (card ${card_DRAWN}, \"${rewardIn_TEXT}\")")
+  endif()
+  log_line(screen "screenshot: .*ad\\.png at" shot)
 
-log_line(screen "ads: the rewarded advertisement was closed" closed)
-log_ms("${closed}" rewardMs)
-set(previous "")
-foreach(moment a b)
-  dump_object("${WORK}/hero-${moment}.json" "${view}/RewardTimer/Text$" timer)
-  dump_object("${WORK}/hero-${moment}.json" "${view}/Reward$" button)
-  if(NOT timer_DRAWN OR NOT timer_TEXT MATCHES "^([0-9]):([0-5][0-9])$" OR button_FOUND)
-    message(FATAL_ERROR "screen: the hero level shows no reward timer (\"${timer_TEXT}\"), or the reward button")
-  endif()
-  set(minutes ${CMAKE_MATCH_1})
-  string(REGEX REPLACE "^0([0-9])" "\\1" seconds "${CMAKE_MATCH_2}")
-  math(EXPR left "${minutes} * 60 + ${seconds}")
-  log_line(screen "ui dump: .*hero-${moment}\\.json at" dumped)
-  log_ms("${dumped}" dumpMs)
-  math(EXPR elapsedMs "(${dumpMs} - ${rewardMs} + 86400000) % 86400000")  # across midnight too
-  # The timer shows the whole seconds left of 180 counted from the reward, which is taken a frame
-  # or so after the close: within a second and a half of the wall clock.
-  math(EXPR offMs "${left} * 1000 + ${elapsedMs} - 180000")
-  if(offMs GREATER 1500 OR offMs LESS -1500)
-    message(FATAL_ERROR "screen: the timer read ${timer_TEXT} ${elapsedMs} ms after the reward")
-  endif()
-  # Five seconds of real time apart.
-  if(previous AND NOT left LESS previous)
-    message(FATAL_ERROR "screen: the timer stayed at ${timer_TEXT}")
-  endif()
-  set(previous ${left})
-  message(STATUS "screen: the timer read ${timer_TEXT} ${elapsedMs} ms after the reward")
-endforeach()
-expect_rewarded_only(screen)
-expect_attempts(screen)
+  log_line(screen "ads: the rewarded advertisement was closed" closed)
+  log_ms("${closed}" rewardMs)
+  set(previous "")
+  foreach(moment a b)
+    dump_object("${WORK}/hero-${moment}.json" "${view}/RewardTimer/Text$" timer)
+    dump_object("${WORK}/hero-${moment}.json" "${view}/Reward$" button)
+    if(NOT timer_DRAWN OR NOT timer_TEXT MATCHES "^([0-9]):([0-5][0-9])$" OR button_FOUND)
+      message(FATAL_ERROR "screen: the hero level shows no reward timer (\"${timer_TEXT}\"), or the reward button")
+    endif()
+    set(minutes ${CMAKE_MATCH_1})
+    string(REGEX REPLACE "^0([0-9])" "\\1" seconds "${CMAKE_MATCH_2}")
+    math(EXPR left "${minutes} * 60 + ${seconds}")
+    log_line(screen "ui dump: .*hero-${moment}\\.json at" dumped)
+    log_ms("${dumped}" dumpMs)
+    math(EXPR elapsedMs "(${dumpMs} - ${rewardMs} + 86400000) % 86400000")  # across midnight too
+    # The timer shows the whole seconds left of 180 counted from the reward, which is taken a frame
+    # or so after the close: within a second and a half of the wall clock.
+    math(EXPR offMs "${left} * 1000 + ${elapsedMs} - 180000")
+    if(offMs GREATER 1500 OR offMs LESS -1500)
+      message(FATAL_ERROR "screen: the timer read ${timer_TEXT} ${elapsedMs} ms after the reward")
+    endif()
+    # Five seconds of real time apart.
+    if(previous AND NOT left LESS previous)
+      message(FATAL_ERROR "screen: the timer stayed at ${timer_TEXT}")
+    endif()
+    set(previous ${left})
+    message(STATUS "screen: the timer read ${timer_TEXT} ${elapsedMs} ms after the reward")
+  endforeach()
+  expect_rewarded_only(screen)
+  expect_attempts(screen)
+endif()
 
 # ---- the pacing: an interstitial is due when the reward is asked for ----
 # The reward at 31 s of play, with the interstitial loaded since about 4 s; the advertisement closes
 # by itself at about 42 s (headless runs have no card to tap) and the hero level is retried at 44 s.
-run(pacing --headless --fixed-dt 0.02 --seconds 45 --tap 3:${retry_TAP} --tap 31:${reward_TAP} --tap 44:${retry_TAP})
+run(pacing --headless --fixed-dt 0.02 --seconds 45 --tap 3:${retry_TAP} --tap 31:${reward_TAP} --tap 44:${retry_TAP}
+    --ui-dump "${WORK}/pacing-end.json")
 file(STRINGS "${WORK}/pacing/analytics/ads.jsonl" loaded REGEX "\"kind\":\"loaded\".*\"format\":\"interstitial\"")
 if(NOT loaded)
   message(FATAL_ERROR "pacing: no interstitial was ready, so none could have followed")
 endif()
 expect_rewarded_only(pacing)
 expect_attempts(pacing)
+dump_object("${WORK}/pacing-end.json" "${view}/RewardTimer/Text$" timer)
+if(NOT timer_DRAWN OR NOT timer_TEXT MATCHES "^[0-9]:[0-5][0-9]$")
+  message(FATAL_ERROR "pacing: the hero level shows no reward timer (\"${timer_TEXT}\")")
+endif()
 message(STATUS "the reward button, the rewarded advertisement, the hero and the timer: as expected")
