@@ -10,10 +10,7 @@
 //                      renderer draws on many), the figure a busy machine stretches least
 //   msaa               the samples the driver gave
 // The same seed and A/B values as the end-to-end flights, so every run flies and draws the same.
-#include "app/Host.h"
-#include "engine/core/Json.h"
-#include "engine/platform/FileSystem.h"
-#include "engine/platform/sdk/Sdks.h"
+#include "bench/app/GameRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +18,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 namespace {
@@ -34,7 +30,6 @@ void BM_LevelFrame(benchmark::State& state) {
   double median = 0, p99 = 0, worst = 0, cpu = 0, msaa = 0;
   int runs = 0;
   for (auto _ : state) {
-    std::filesystem::remove_all(dir);
     AppOptions o;
     o.width = 540;
     o.height = 960;
@@ -44,23 +39,11 @@ void BM_LevelFrame(benchmark::State& state) {
     o.level = 2;
     o.frames = 360;
     o.qualityRung = static_cast<int32_t>(state.range(0));
-    o.logLevel = "error";
     o.abOverrides = {"Coin=4"};
-    o.dataDir = (dir / "data").string();
-    o.reportFile = (dir / "report.json").string();
-    {
-      Host host(o);
-      if (host.Run() != 0) {
-        state.SkipWithError("the game did not run (no offscreen GL ES 3.0 context?)");
-        break;
-      }
-    }
-    engine::sdk::Sdks::Reset();
-    std::string text;
-    engine::FileSystem::ReadText(o.reportFile, text);
-    auto report = engine::json::Parse(text);
+    std::string error;
+    auto report = RunGameForReport(o, dir, error);
     if (!report) {
-      state.SkipWithError("no run report");
+      state.SkipWithError((error + " (no offscreen GL ES 3.0 context?)").c_str());
       break;
     }
     median += (*report)["frameMs"]["median"].get<double>();
