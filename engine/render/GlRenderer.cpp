@@ -69,6 +69,8 @@ float DepthFrom(const Bounds& b, const Vector3& p, const Vector3& forward) {
   return glm::dot(b.center - p, forward) - glm::dot(b.extents, glm::abs(forward));
 }
 
+void KeepGlDriverLoaded();
+
 const void* IndexOffset(uint32_t indexStart) {
   return reinterpret_cast<const void*>(static_cast<uintptr_t>(indexStart) * sizeof(uint32_t));
 }
@@ -154,10 +156,14 @@ struct GlRenderer::Impl {
     glDeleteVertexArrays(2, vaos);
   }
 
-  // The program of these features; one that does not build is logged once and has id 0.
+  // The program of these features; one that does not build is logged once and has id 0. The
+  // driver may load more of itself for a program built mid-run; that is kept loaded too.
   gl::Program& Surface(unsigned features) {
     auto [it, added] = surfaces.try_emplace(features);
-    if (added) Build(it->second, gl::SurfaceSource(features));
+    if (added) {
+      Build(it->second, gl::SurfaceSource(features));
+      KeepGlDriverLoaded();
+    }
     return it->second;
   }
   // The parts a draw of `m` can show: shadows where it receives them within their reach, the near
