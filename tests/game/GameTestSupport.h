@@ -19,7 +19,9 @@ namespace gametest {
 // Every shipped level, normal and long, by resource path.
 inline constexpr const char* kShippedLevels[] = {
     "Levels/Level1", "Levels/Level2", "Levels/Level3", "Levels/Level4", "Levels/Level5",
-    "Levels/Level6", "Levels/Level7", "Levels/Level8", "LongLevels/LongLevel1", "LongLevels/LongLevel2"};
+    "Levels/Level6", "Levels/Level7", "Levels/Level8", "Levels/Level9", "Levels/Level10",
+    "Levels/Level11", "Levels/Level12", "Levels/Level13", "Levels/Level14", "Levels/Level15",
+    "LongLevels/LongLevel1", "LongLevels/LongLevel2"};
 
 using jetflight::testing::MakeAbTests;
 
