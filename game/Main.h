@@ -233,6 +233,8 @@ class Main : public engine::Component, public IUiMain {
   // from the line to him, as the target pose would put it, so the first frames do not swing.
   void StartCameraPose(const engine::Vector3& man, engine::Vector3& position, engine::Quaternion& rotation) const;
   void FixedUpdateCamera(float deltaTime);
+  // The man's place across the course from the goal's middle (metres, positive to the right).
+  float ManSideOfGoal() const;
 
   // Payout, advance and wait of a failed run.
   struct FailDecision {
@@ -314,6 +316,10 @@ class Main : public engine::Component, public IUiMain {
   bool playRewarded = false;
   float levelTime = 0;
   float clearedCameraSeconds = 0;  // physics time since the clear, for the camera's swing
+  // The man's place across the course at the clear: the swing keeps the side it chose then, for a
+  // man who slides across the goal's middle as he lands would otherwise send the camera across in
+  // front of him (and out of its view) to the other side.
+  float clearedCameraSide = 0;
   uint64_t pointerDownListener = 0, pointerUpListener = 0;
   std::vector<LevelResult> levelResults;
   int32_t completedLevelRuns = 0;
