@@ -14,8 +14,9 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core
   nlohmann-json3-dev libsqlite3-dev libfmt-dev libglm-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  # the generators of the sounds and of the interface and kit art (their outputs are committed)
-  sox libsox-fmt-base librsvg2-bin
+  # the generators of levels, sounds and the interface and kit art (their outputs are committed),
+  # and the flying tool the test run uses (scripts/fly-levels.py)
+  python3 sox libsox-fmt-base librsvg2-bin
   # contact sheets of flights (scripts/contact-sheets.sh)
   imagemagick
 )

@@ -11,11 +11,15 @@ the run, and the failed run's ghost smashes the pane in later attempts), and a s
 the goal's platform that the hero skin bursts through on landing.
 
     python3 scripts/make_levels.py          # rewrites assets/{Materials,Course,Levels,LongLevels}
+    python3 scripts/make_levels.py --check  # lists what in assets/ differs from the script's output
 """
+import filecmp
 import json
 import math
 import os
 import random
+import sys
+import tempfile
 
 import course_obstacles as obstacles
 
@@ -578,6 +582,33 @@ def obstacle_levels():
 
 
 def main():
+    if sys.argv[1:] == ["--check"]:
+        return check()
+    generate()
+    return 0
+
+
+def check():
+    """Generates everything into a scratch folder and names each file that assets/ holds differently
+    (a merge that changed this script or its inputs without re-running it)."""
+    global ROOT
+    assets = ROOT
+    with tempfile.TemporaryDirectory(prefix="jetflight-levels-") as scratch:
+        ROOT = obstacles.ROOT = scratch
+        generate()
+        stale = []
+        for folder, _, files in os.walk(scratch):
+            for name in files:
+                path = os.path.relpath(os.path.join(folder, name), scratch)
+                theirs = os.path.join(assets, path)
+                if not os.path.isfile(theirs) or not filecmp.cmp(os.path.join(folder, name), theirs, shallow=False):
+                    stale.append(path)
+    for path in sorted(stale):
+        print(f"assets/{path} is not what scripts/make_levels.py makes: run it and commit the result")
+    return 1 if stale else 0
+
+
+def generate():
     write_materials()
     write_meshes()
     write_course_templates()
@@ -589,4 +620,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -2,18 +2,13 @@
 // sphere collects without pushing him (a solid sphere set down in him by the draw-in knocked him
 // off his line, and rows of six coins could tip him into the sea).
 #include "course/Coin.h"
-#include "course/CourseTypes.h"
 #include "engine/assets/Assets.h"
-#include "engine/assets/Template.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
 #include "game/GameTestSupport.h"
 #include "game/Level.h"
 #include "input/PointerState.h"
 #include "player/Man.h"
 #include "player/ManPart.h"
 #include "player/Player.h"
-#include "player/PlayerTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +21,7 @@ using engine::Vector3;
 class CoinDrawInTest : public gametest::GameFixture {
  protected:
   void SetUp() override {
-    engine::Assets::SetRoot(JETFLIGHT_ASSETS);
-    engine::Template::RegisterLoader();
-    auto& r = engine::ComponentRegistry::Instance();
-    engine::RegisterRenderTypes(r);
-    engine::RegisterPhysicsTypes(r);
-    RegisterPlayerTypes(r);
-    RegisterCourseTypes(r);
-    RegisterGameTypes(r);
+    UseShippedAssets();
   }
 
   struct Flight {

@@ -1,20 +1,15 @@
 // The end of every shipped course, where the man lands: the course direction there, which the
 // flight control turns him to and the camera frames him by, and a landing on the goal pad at
 // speed, with nobody touching the screen.
-#include "course/CourseTypes.h"
 #include "course/Goal.h"
 #include "engine/assets/Assets.h"
-#include "engine/assets/Template.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/RenderTypes.h"
 #include "game/GameTestSupport.h"
 #include "game/Level.h"
 #include "input/PointerState.h"
 #include "player/Man.h"
 #include "player/ManPart.h"
 #include "player/Player.h"
-#include "player/PlayerTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +22,7 @@ using engine::Vector3;
 class GoalLandingTest : public gametest::GameFixture, public ::testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
-    engine::Assets::SetRoot(JETFLIGHT_ASSETS);
-    engine::Template::RegisterLoader();
-    auto& r = engine::ComponentRegistry::Instance();
-    engine::RegisterRenderTypes(r);
-    engine::RegisterPhysicsTypes(r);
-    RegisterPlayerTypes(r);
-    RegisterCourseTypes(r);
-    RegisterGameTypes(r);
+    UseShippedAssets();
     StartLevel();
   }
   void StartLevel() {

@@ -1,18 +1,13 @@
 // A player who has not touched the screen yet: on every shipped level the man stands on the start
 // pad for a minute without walking off it, falling or breaking (the pad is the course's to get
 // right: its size, and the man's standing posture).
-#include "course/CourseTypes.h"
 #include "engine/assets/Assets.h"
-#include "engine/assets/Template.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
 #include "game/GameTestSupport.h"
 #include "game/Level.h"
 #include "input/PointerState.h"
 #include "player/Man.h"
 #include "player/ManPart.h"
 #include "player/Player.h"
-#include "player/PlayerTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +16,7 @@ namespace {
 class WaitOnPadTest : public gametest::GameFixture, public ::testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
-    engine::Assets::SetRoot(JETFLIGHT_ASSETS);
-    engine::Template::RegisterLoader();
-    auto& r = engine::ComponentRegistry::Instance();
-    engine::RegisterRenderTypes(r);
-    engine::RegisterPhysicsTypes(r);
-    RegisterPlayerTypes(r);
-    RegisterCourseTypes(r);
-    RegisterGameTypes(r);
+    UseShippedAssets();
   }
 };
 
