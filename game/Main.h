@@ -89,12 +89,14 @@ class Main : public engine::Component, public IUiMain {
   float cameraAngle = 15;
   engine::Vector3 failedCameraOffset{0, 8, -14};
   float failedCameraAngle = 30;
-  // The view once the goal is reached: the man on the pad seen from in front and aside, the arch
-  // and the course he came along behind him. The camera swings round him to it over
+  // The view once the goal is reached: the man on the pad seen from in front, aside and a little
+  // above (so a man who tumbles as he lands, or the goal's crates, do not take him out of view),
+  // the arch and the course he came along behind him. The camera swings round him to it over
   // `clearedCameraSwing` seconds (the offset's direction turned about the vertical), so it never
   // cuts across him and its aim turns at a steady rate. It swings round on the side of the arch
-  // with more room (the x of the offset mirrored when the man is right of the goal's middle) and
-  // comes in to `clearedCameraSwingRadius` from him halfway, passing inside the arch's pillars.
+  // with more room (the x of the offset mirrored when the man is right of the goal's middle at the
+  // clear; the side is kept after that) and comes in to `clearedCameraSwingRadius` from him
+  // halfway, passing inside the arch's pillars.
   engine::Vector3 clearedCameraOffset{3.5f, 1.0f, 3.5f};
   float clearedCameraAngle = -12;
   float clearedCameraSwing = 2.5f;
