@@ -30,6 +30,7 @@
 #include "game/Autopilot.h"
 #include "game/Main.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -160,6 +161,9 @@ bool Host::Setup() {
       autopilot_->Step(scene_, Time::UnscaledDeltaTime(), static_cast<float>(loop_.FixedStepsLastFrame()) * Time::FixedDeltaTime());
     });
   }
+  pendingUiDumps_ = options_.uiDumpsAt;
+  std::stable_sort(pendingUiDumps_.begin(), pendingUiDumps_.end(),
+                   [](const TimedFile& a, const TimedFile& b) { return a.seconds < b.seconds; });
   if (!options_.taps.empty()) {
     tapScript_ = std::make_unique<TapScript>(options_.taps);
     loop_.AddHook(FrameLoop::Stage::PollEvents, [this] {
@@ -200,6 +204,7 @@ int Host::Run() {
     last = now;
     loop_.RunFrame(measured);
     frameMs_.push_back(std::chrono::duration<float, std::milli>(clock::now() - now).count());
+    if (!WriteDueUiDumps()) failed = true;
     // A level change spans the frame whose level run ends and the two after it (the next load,
     // then its first frame of play).
     if (const int32_t runs = main_ ? main_->CompletedLevelRuns() : 0; runs != levelRunsSeen_) {
@@ -233,6 +238,23 @@ int Host::Run() {
   return failed ? 1 : 0;
 }
 
+bool Host::WriteDueUiDumps() {
+  // The float frame times of a fixed-step run add up to a hair under round numbers.
+  const double now = engine::Time::TimeSinceStart() + 1e-6;
+  bool written = true;
+  while (!pendingUiDumps_.empty() && pendingUiDumps_.front().seconds <= now) {
+    const std::string& file = pendingUiDumps_.front().file;
+    if (engine::FileSystem::WriteTextAtomic(file, engine::ui::DumpInterfaceJson())) {
+      engine::Log::Info("ui dump: {} at {:.3f} s", file, engine::Time::TimeSinceStart());
+    } else {
+      engine::Log::Error("jetflight: cannot write the interface dump to {} (the reason is above)", file);
+      written = false;
+    }
+    pendingUiDumps_.erase(pendingUiDumps_.begin());
+  }
+  return written;
+}
+
 bool Host::WriteReport() {
   RunReport report;
   report.frames = frames_;
@@ -255,9 +277,13 @@ bool Host::Shutdown() {
   shutDown_ = true;
   bool written = true;
   if (!options_.reportFile.empty()) written &= WriteReport();
-  if (!options_.uiDump.empty() && !engine::FileSystem::WriteTextAtomic(options_.uiDump, engine::ui::DumpInterfaceJson())) {
-    engine::Log::Error("jetflight: cannot write the interface dump to {} (the reason is above)", options_.uiDump);
-    written = false;
+  if (!options_.uiDump.empty()) {
+    if (engine::FileSystem::WriteTextAtomic(options_.uiDump, engine::ui::DumpInterfaceJson())) {
+      engine::Log::Info("ui dump: {}", options_.uiDump);
+    } else {
+      engine::Log::Error("jetflight: cannot write the interface dump to {} (the reason is above)", options_.uiDump);
+      written = false;
+    }
   }
   if (frameWatch_) written &= frameWatch_->Finish();
   scene_.BroadcastQuit();

@@ -35,16 +35,19 @@ class Host {
   Host& operator=(const Host&) = delete;
 
   // Returns the process exit status: 0, or 1 when the game could not start, a headless run found
-  // nothing to play, or the report or screenshot asked for could not be written (each logged).
+  // nothing to play, or the report, a screenshot or an interface dump asked for could not be
+  // written (each logged).
   int Run();
   // Safe from a signal handler.
   static void RequestQuit() { quitRequested_ = true; }
 
  private:
   bool Setup();
-  // False when an output asked for (report, screenshot) could not be written.
+  // False when an output asked for (report, screenshot, interface dump) could not be written.
   bool Shutdown();
   bool WriteReport();
+  // Writes the --ui-dump-at files whose time the game has reached; false when one could not be.
+  bool WriteDueUiDumps();
   // Seconds the frame that just ended should take at least (frame pacing), 0 for none.
   double FrameBudget() const;
 
@@ -69,6 +72,7 @@ class Host {
   double cpuAtFirstCounted_ = 0;
   std::unique_ptr<Autopilot> autopilot_;
   std::unique_ptr<TapScript> tapScript_;
+  std::vector<TimedFile> pendingUiDumps_;  // in time order
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   engine::FrameLoop loop_;
   std::unique_ptr<WindowHost> window_;  // null when headless

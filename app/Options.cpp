@@ -78,9 +78,9 @@ std::string ParseTimedTap(const std::string& text, TimedTap& tap) {
   return {};
 }
 
-std::string ParseTimedScreenshot(const std::string& text, TimedScreenshot& shot) {
-  if (auto error = SplitSeconds(text, shot.seconds, shot.file); !error.empty()) return error;
-  if (shot.file.empty()) return "FILE is missing";
+std::string ParseTimedFile(const std::string& text, TimedFile& timed) {
+  if (auto error = SplitSeconds(text, timed.seconds, timed.file); !error.empty()) return error;
+  if (timed.file.empty()) return "FILE is missing";
   return {};
 }
 
@@ -151,7 +151,7 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
   app.add_option("--screenshot", o.screenshot, "At exit, write the last rendered frame to FILE as a PNG")
       ->type_name("FILE");
   app.add_flag("--long", o.longSequence, "Start in the long-level sequence, as its button does (--level N: long level N)");
-  std::vector<std::string> taps, shots;
+  std::vector<std::string> taps, shots, dumps;
   app.add_option("--tap", taps, "At game time SECONDS, tap at X,Y (fractions of the screen, y from the top); repeatable")
       ->type_name("SECONDS:X,Y")
       ->take_all()
@@ -163,8 +163,16 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
       ->type_name("SECONDS:FILE")
       ->take_all()
       ->check([](const std::string& v) {
-        TimedScreenshot t;
-        return ParseTimedScreenshot(v, t);
+        TimedFile t;
+        return ParseTimedFile(v, t);
+      });
+  app.add_option("--ui-dump-at", dumps,
+                 "Write the interface as it stands when game time reaches SECONDS to FILE as JSON; repeatable")
+      ->type_name("SECONDS:FILE")
+      ->take_all()
+      ->check([](const std::string& v) {
+        TimedFile t;
+        return ParseTimedFile(v, t);
       });
   app.add_option("--screen-dpi", o.screenDpi, "Take the screen's physical dpi to be DPI (a phone's), for quality control")
       ->check(FiniteIn(1, 10000))
@@ -211,6 +219,7 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, AppOptions
     o.shotDir = shotSpec.substr(colon + 1);
   }
   for (const auto& text : taps) ParseTimedTap(text, o.taps.emplace_back());
-  for (const auto& text : shots) ParseTimedScreenshot(text, o.screenshotsAt.emplace_back());
+  for (const auto& text : shots) ParseTimedFile(text, o.screenshotsAt.emplace_back());
+  for (const auto& text : dumps) ParseTimedFile(text, o.uiDumpsAt.emplace_back());
   return std::nullopt;
 }

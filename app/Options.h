@@ -13,12 +13,14 @@ struct TimedTap {
   float x = 0, y = 0;
   bool operator==(const TimedTap&) const = default;
 };
-// The frame as shown when game time first reaches `seconds`, written to `file` as a PNG.
-struct TimedScreenshot {
+// Something written to `file` when game time first reaches `seconds`: the frame as shown (a PNG),
+// or the interface as it stands (JSON).
+struct TimedFile {
   double seconds = 0;
   std::string file;
-  bool operator==(const TimedScreenshot&) const = default;
+  bool operator==(const TimedFile&) const = default;
 };
+using TimedScreenshot = TimedFile;
 
 struct AppOptions {
   bool headless = false;
@@ -43,9 +45,11 @@ struct AppOptions {
   // so the run continues from there as a player's would.
   std::optional<int32_t> level;
   bool longSequence = false;  // start in the long-level sequence (with --level N: long level N)
-  // Interface testing: taps, screenshots at given game times, and the interface as JSON at exit.
+  // Interface testing: taps, screenshots and interface dumps at given game times, and the
+  // interface as JSON at exit.
   std::vector<TimedTap> taps;
   std::vector<TimedScreenshot> screenshotsAt;
+  std::vector<TimedFile> uiDumpsAt;
   std::string uiDump;
   // How the desktop advertisement stand-in answers: "fill", "nofill" or "hang".
   std::string ads = "fill";
@@ -69,7 +73,7 @@ struct AppOptions {
 
 // "SECONDS:X,Y" and "SECONDS:FILE"; empty on success, else why the text is refused.
 std::string ParseTimedTap(const std::string& text, TimedTap& tap);
-std::string ParseTimedScreenshot(const std::string& text, TimedScreenshot& shot);
+std::string ParseTimedFile(const std::string& text, TimedFile& timed);
 
 // Parses the arguments. Returns nullopt to go on running; otherwise the exit status the program
 // should end with (0 after --help, 2 for an unknown option or a bad value), with the text to print

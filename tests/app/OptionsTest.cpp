@@ -85,11 +85,12 @@ TEST(Options, ForcedValuesOutsideATestsGroupsAreAccepted) {
 
 TEST(Options, InterfaceTestingOptions) {
   auto p = Parse({"--tap", "1.5:0.25,0.9", "--tap", "0:1,0", "--screenshot-at", "2:a.png", "--screenshot-at",
-                  "0.5:dir/b:c.png", "--ui-dump", "ui.json", "--long"});
+                  "0.5:dir/b:c.png", "--ui-dump", "ui.json", "--ui-dump-at", "3:at3.json", "--long"});
   ASSERT_FALSE(p.status) << p.output;
   EXPECT_EQ(p.options.taps, (std::vector<TimedTap>{{1.5, 0.25f, 0.9f}, {0, 1, 0}}));
   EXPECT_EQ(p.options.screenshotsAt, (std::vector<TimedScreenshot>{{2, "a.png"}, {0.5, "dir/b:c.png"}}));
   EXPECT_EQ(p.options.uiDump, "ui.json");
+  EXPECT_EQ(p.options.uiDumpsAt, (std::vector<TimedFile>{{3, "at3.json"}}));
   EXPECT_TRUE(p.options.longSequence);
   EXPECT_FALSE(Parse({}).options.longSequence);
 
@@ -105,6 +106,8 @@ TEST(Options, InterfaceTestingOptions) {
       {{"--tap", "soon:0.5,0.5"}, "SECONDS"},
       {{"--screenshot-at", "2:"}, "FILE"},
       {{"--screenshot-at", "a.png"}, "SECONDS:"},
+      {{"--ui-dump-at", "-2:a.json"}, "SECONDS"},
+      {{"--ui-dump-at", "2:"}, "FILE"},
   };
   for (const auto& c : bad) {
     auto b = Parse(c.args);
