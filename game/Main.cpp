@@ -198,19 +198,15 @@ bool Main::TryCalcCameraTarget(engine::Vector3& targetPos, engine::Quaternion& t
   float angle = normal ? cameraAngle : failedCameraAngle;
   // The cleared view frames the man on the pad as it is: a break on the way does not push it out.
   const bool cleared = level->Cleared();
-  if (cleared) {
-    const float side = level->GetGoal() ? engine::Dot(p - level->GetGoal()->transform()->Position(),
-                                                      engine::Normalize(engine::Cross(engine::kUp, h)))
-                                        : 0.0f;
-    ClearedCameraPlacement(clearedCameraSeconds, side, offset, angle);
-  }
+  if (cleared) ClearedCameraPlacement(clearedCameraSeconds, clearedCameraSeconds > 0 ? clearedCameraSide : ManSideOfGoal(),
+                                      offset, angle);
   const float distance = broke && !cleared ? 3.0f : 1.0f;
   const engine::Quaternion course = engine::LookRotation(h, engine::kUp);
 
   engine::Vector3 axis = engine::Normalize(engine::Cross(engine::kUp, h));
-  // Swung round the man, the camera pitches about its own horizontal axis, not the course's
-  // (which would roll it).
-  if (cleared) axis = engine::Normalize(engine::Cross(engine::kUp, course * -engine::Vector3(offset.x, 0, offset.z)));
+  // Swung round the man, the camera pitches about the horizontal axis of its own line to him, not
+  // the course's nor its target's (the body lags the swing: either would roll the view).
+  if (cleared) axis = engine::Normalize(engine::Cross(engine::kUp, engine::Vector3(p.x - c.x, 0, p.z - c.z)));
   const engine::Quaternion tilt =
       engine::Dot(axis, axis) > 0 ? engine::AngleAxis(angle, axis) : engine::Quaternion(1, 0, 0, 0);
   const engine::Quaternion look = engine::LookRotation(engine::Normalize(p - c), engine::kUp);
@@ -245,9 +241,18 @@ void Main::StartCameraPose(const engine::Vector3& man, engine::Vector3& position
   rotation = engine::AngleAxis(cameraAngle, engine::kRight) * look;
 }
 
+float Main::ManSideOfGoal() const {
+  Player* player = level ? level->GetPlayer() : nullptr;
+  if (!player || !level->GetGoal()) return 0;
+  const engine::Vector3 across = engine::Normalize(engine::Cross(engine::kUp, level->CameraForwardHint()));
+  return engine::Dot(player->Position() - level->GetGoal()->transform()->Position(), across);
+}
+
 void Main::FixedUpdateCamera(float deltaTime) {
   if (!physicsCameraController) return;
-  clearedCameraSeconds = level && level->Cleared() ? clearedCameraSeconds + deltaTime : 0;
+  const bool cleared = level && level->Cleared();
+  if (cleared && clearedCameraSeconds == 0) clearedCameraSide = ManSideOfGoal();
+  clearedCameraSeconds = cleared ? clearedCameraSeconds + deltaTime : 0;
   engine::Vector3 pos;
   engine::Quaternion rot;
   if (TryCalcCameraTarget(pos, rot)) physicsCameraController->ManualFixedUpdate(deltaTime, pos, rot);

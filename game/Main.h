@@ -89,12 +89,14 @@ class Main : public engine::Component, public IUiMain {
   float cameraAngle = 15;
   engine::Vector3 failedCameraOffset{0, 8, -14};
   float failedCameraAngle = 30;
-  // The view once the goal is reached: the man on the pad seen from in front and aside, the arch
-  // and the course he came along behind him. The camera swings round him to it over
+  // The view once the goal is reached: the man on the pad seen from in front, aside and a little
+  // above (so a man who tumbles as he lands, or the goal's crates, do not take him out of view),
+  // the arch and the course he came along behind him. The camera swings round him to it over
   // `clearedCameraSwing` seconds (the offset's direction turned about the vertical), so it never
   // cuts across him and its aim turns at a steady rate. It swings round on the side of the arch
-  // with more room (the x of the offset mirrored when the man is right of the goal's middle) and
-  // comes in to `clearedCameraSwingRadius` from him halfway, passing inside the arch's pillars.
+  // with more room (the x of the offset mirrored when the man is right of the goal's middle at the
+  // clear; the side is kept after that) and comes in to `clearedCameraSwingRadius` from him
+  // halfway, passing inside the arch's pillars.
   engine::Vector3 clearedCameraOffset{3.5f, 1.0f, 3.5f};
   float clearedCameraAngle = -12;
   float clearedCameraSwing = 2.5f;
@@ -233,6 +235,8 @@ class Main : public engine::Component, public IUiMain {
   // from the line to him, as the target pose would put it, so the first frames do not swing.
   void StartCameraPose(const engine::Vector3& man, engine::Vector3& position, engine::Quaternion& rotation) const;
   void FixedUpdateCamera(float deltaTime);
+  // The man's place across the course from the goal's middle (metres, positive to the right).
+  float ManSideOfGoal() const;
 
   // Payout, advance and wait of a failed run.
   struct FailDecision {
@@ -314,6 +318,10 @@ class Main : public engine::Component, public IUiMain {
   bool playRewarded = false;
   float levelTime = 0;
   float clearedCameraSeconds = 0;  // physics time since the clear, for the camera's swing
+  // The man's place across the course at the clear: the swing keeps the side it chose then, for a
+  // man who slides across the goal's middle as he lands would otherwise send the camera across in
+  // front of him (and out of its view) to the other side.
+  float clearedCameraSide = 0;
   uint64_t pointerDownListener = 0, pointerUpListener = 0;
   std::vector<LevelResult> levelResults;
   int32_t completedLevelRuns = 0;

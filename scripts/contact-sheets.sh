@@ -3,7 +3,8 @@
 # of game time, laid out with ImageMagick's montage, one sheet per level, to look at as a player
 # would (the course ahead, the horizon, the man, the finish).
 #   scripts/contact-sheets.sh [OUT_DIR] [HZ] [extra game options...]
-# Writes OUT_DIR/<Level>.png (default /tmp/contact-sheets, 60 Hz). Runs up to 4 levels at once.
+# Writes OUT_DIR/<Level>.png (default /tmp/contact-sheets, 60 Hz) for Level1-15 and both long levels
+# (LEVELS="Level9 Level12" for some). Runs up to JOBS (4) levels at once.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-/tmp/contact-sheets}"
@@ -26,12 +27,19 @@ fly() {
   echo "$name: $(ls "$work"/shots | wc -l) frames -> $out/$name.png"
 }
 
-levels=(Level1:0: Level2:1: Level3:2: Level4:3: Level5:4: Level6:5: Level7:6: Level8:7: LongLevel1:0:--long LongLevel2:1:--long)
+levels=()
+for i in $(seq 1 15); do levels+=("Level$i:$((i - 1)):"); done
+levels+=(LongLevel1:0:--long LongLevel2:1:--long)
+if [[ -n "${LEVELS:-}" ]]; then  # LEVELS="Level9 LongLevel2" flies only those
+  picked=()
+  for entry in "${levels[@]}"; do [[ " $LEVELS " == *" ${entry%%:*} "* ]] && picked+=("$entry"); done
+  levels=("${picked[@]}")
+fi
 running=0
 for entry in "${levels[@]}"; do
   IFS=: read -r name index long <<<"$entry"
   fly "$name" "$index" "$long" "$@" &
   running=$((running + 1))
-  if (( running >= 4 )); then wait -n; running=$((running - 1)); fi
+  if (( running >= ${JOBS:-4} )); then wait -n; running=$((running - 1)); fi
 done
 wait

@@ -17,7 +17,7 @@ import subprocess
 import sys
 import tempfile
 
-NORMAL = [f"Level{i}" for i in range(1, 9)]
+NORMAL = [f"Level{i}" for i in range(1, 16)]
 LONG = ["LongLevel1", "LongLevel2"]
 
 

@@ -1,4 +1,5 @@
 #include "course/CourseTypes.h"
+#include "course/Goal.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Layers.h"
@@ -40,7 +41,7 @@ class CameraTest : public gametest::GameFixture {
  protected:
   CameraTest() { RegisterCourseTypes(engine::ComponentRegistry::Instance()); }
 
-  void SetUpGame(const std::vector<std::pair<std::string, std::string>>& ab) {
+  void SetUpGame(const std::vector<std::pair<std::string, std::string>>& ab, const Vector3* goalAt = nullptr) {
     main = MakeMain(ab);
     main->cameraOffset = Vector3(0, 2, -10);
     main->cameraAngle = 20;
@@ -52,6 +53,11 @@ class CameraTest : public gametest::GameFixture {
     auto* go = scene.CreateObject("Level");
     level = go->AddComponent<Level>();
     level->playerRoot = scene.CreateObject("PlayerRoot", go->transform())->transform();
+    if (goalAt) {
+      auto* g = scene.CreateObject("Goal", go->transform());
+      g->transform()->SetPosition(*goalAt);
+      goal = g->AddComponent<Goal>();
+    }
     level->ManualStart(main, "", testman::PlayerTemplate(), nullptr);
     main->SetLevelForTest(level);
     man = level->GetPlayer()->GetComponent<TestMan>();
@@ -66,9 +72,25 @@ class CameraTest : public gametest::GameFixture {
     EXPECT_NEAR(std::abs(engine::Dot(a, b)), 1, 1e-5f);
   }
 
+  // A camera body on the main, as the scene has it.
+  PhysicsCameraController* AddCameraBody() {
+    auto* body = scene.CreateObject("CameraBody");
+    auto* controller = body->AddComponent<PhysicsCameraController>();
+    auto* rb = body->AddComponent<engine::Rigidbody>();
+    rb->SetUseGravity(false);
+    body->AddComponent<engine::SphereCollider>();
+    controller->rigidbody = rb;
+    controller->mainCamera = main->mainCamera;
+    controller->positionSmoothing = 5;
+    controller->pidSettingsPosition = {20, 0, 8};
+    controller->pidSettingsRotation = {10, 0, 2};
+    return controller;
+  }
+
   Main* main = nullptr;
   Level* level = nullptr;
   TestMan* man = nullptr;
+  Goal* goal = nullptr;
 };
 
 TEST_F(CameraTest, StraightAheadPitchesAboutTheWorldRightAxisLikeTheStartPose) {
@@ -141,22 +163,40 @@ TEST_F(CameraTest, AfterTheClearTheCameraSwingsRoundTheManToTheClearedView) {
   }
 }
 
+// The swing keeps the side it chose at the clear: a man who lands left of the goal's middle and
+// slides across it must not send the camera across in front of him (out of its own view) to the
+// other side.
+TEST_F(CameraTest, TheClearedSwingKeepsTheSideItChoseAtTheClear) {
+  const Vector3 goalAt(0, 0, 20);
+  SetUpGame({}, &goalAt);
+  PhysicsCameraController* controller = AddCameraBody();
+  main->physicsCameraController = controller;
+  controller->ManualStart(main, Vector3(0, 2, -10), Quaternion(1, 0, 0, 0));
+  main->clearedCameraOffset = Vector3(3.5f, 1, 3.5f);
+  Player* player = level->GetPlayer();
+  player->Warp(goalAt + Vector3(-1, 0, 0));
+  goal->Touch(man->gameObject());
+  Dovra::PointerState nobody;
+  level->ManualUpdate(0.02f, nobody);
+  ASSERT_TRUE(level->Cleared());
+  main->FixedUpdateCamera(0.02f);
+  Vector3 pos;
+  Quaternion rot;
+  main->TryCalcCameraTarget(pos, rot);
+  EXPECT_GT(pos.x, player->Position().x) << "left of the middle, he is swung round on the right";
+  player->Warp(goalAt + Vector3(1, 0, 0));  // slid across the middle
+  for (float t = 0; t < main->clearedCameraSwing + 0.5f; t += 0.02f) main->FixedUpdateCamera(0.02f);
+  main->TryCalcCameraTarget(pos, rot);
+  EXPECT_NEAR(pos.x - player->Position().x, 3.5f, 1e-3f) << "the swing changed sides";
+}
+
 TEST_F(CameraTest, TheBodyFollowsTheSmoothedGoalAndTheCameraCopiesIt) {
   SetUpGame({{"Camera3", "1"}});
-  auto* body = scene.CreateObject("CameraBody");
-  auto* controller = body->AddComponent<PhysicsCameraController>();
-  auto* rb = body->AddComponent<engine::Rigidbody>();
-  rb->SetUseGravity(false);
-  body->AddComponent<engine::SphereCollider>();
-  controller->rigidbody = rb;
-  controller->mainCamera = main->mainCamera;
-  controller->positionSmoothing = 5;
-  controller->pidSettingsPosition = {20, 0, 8};
-  controller->pidSettingsRotation = {10, 0, 2};
+  PhysicsCameraController* controller = AddCameraBody();
   controller->ManualStart(main, Vector3(0, 0, 0), Quaternion(1, 0, 0, 0));
-  EXPECT_NEAR(rb->maxAngularVelocity, 62.831856f, 1e-4f);
+  EXPECT_NEAR(controller->rigidbody->maxAngularVelocity, 62.831856f, 1e-4f);
   const int layer = engine::Layers::NameToLayer(PhysicsCameraController::kLayer);
-  EXPECT_EQ(body->Layer(), layer);
+  EXPECT_EQ(controller->gameObject()->Layer(), layer);
   EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(layer, engine::Layers::NameToLayer("Field")));
   EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(layer, 0)) << "the man and the course objects";
   controller->ManualFixedUpdate(0.02f, Vector3(10, 0, 0), Quaternion(1, 0, 0, 0));
