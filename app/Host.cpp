@@ -123,8 +123,10 @@ bool Host::Setup() {
       return false;
     }
   } else {
-    // No window feeds input, but injected input (tests, autopilot) still needs its frames.
+    // No window feeds input, but injected input (tests, autopilot) still needs its frames. No
+    // window, no mouse either: the interface does not track one that never moves.
     loop_.AddHook(FrameLoop::Stage::PollEvents, [] { Input::BeginFrame(); });
+    uiInput_.SetNoMouse();
     // The interface lays out for the screen a window of the asked size would have.
     ScreenInfo screen = Application::Screen();
     screen.width = options_.width;

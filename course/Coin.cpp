@@ -46,8 +46,11 @@ void Coin::ManualStart(IMain* m, ILevel* l, float farSize, float nearSize, float
 
 void Coin::ManualUpdate(float deltaTime, Player* player) {
   if (body) {
-    engine::Vector3 e = body->EulerAngles();
-    body->SetRotation(engine::Euler(0, e.y + 100 * deltaTime, 0));
+    // Upright in the world, turning at 100 degrees a second.
+    if (!spinKnown) spin = body->EulerAngles().y;
+    spinKnown = true;
+    spin = engine::math::Repeat(spin + 100 * deltaTime, 360.0f);
+    body->SetRotation(engine::AngleAxis(spin, engine::kUp));
   }
   if (!startTracking || !player || !rigidbody || !triggerCollider || !coin) return;
   float d = engine::Distance(rigidbody->position(), player->Position());

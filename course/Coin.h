@@ -73,4 +73,8 @@ class Coin : public engine::Component {
   bool startTracking = false;
   float trackingTime = 0;
   bool got = false;
+  // The spin's heading in degrees about the world's up axis, kept rather than read back from the
+  // body's rotation every frame: that round trip through Euler angles was most of a coin's frame.
+  float spin = 0;
+  bool spinKnown = false;
 };

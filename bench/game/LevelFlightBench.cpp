@@ -11,10 +11,7 @@
 //   realtime_x        game seconds per wall second
 //   worst_frame_ms    the longest frame after the first (level changes included)
 // The same seed and fixed frame time as the end-to-end flights, so every run flies the same.
-#include "app/Host.h"
-#include "engine/core/Json.h"
-#include "engine/platform/FileSystem.h"
-#include "engine/platform/sdk/Sdks.h"
+#include "bench/app/GameRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +27,6 @@ void BM_LevelFlight(benchmark::State& state) {
   double wall = 0, physics = 0, game = 0, worst = 0, steps = 0;
   int runs = 0;
   for (auto _ : state) {
-    std::filesystem::remove_all(dir);
     AppOptions o;
     o.headless = true;
     o.fixedDt = 0.02f;
@@ -39,22 +35,14 @@ void BM_LevelFlight(benchmark::State& state) {
     o.level = static_cast<int32_t>(state.range(0));
     o.quitAfterLevels = 1;
     o.frames = 6000;
-    o.logLevel = "error";
     o.abOverrides = {"Coin=4"};
-    o.dataDir = (dir / "data").string();
-    o.reportFile = (dir / "report.json").string();
-    {
-      Host host(o);
-      if (host.Run() != 0) {
-        state.SkipWithError("the game did not run");
-        return;
-      }
+    std::string error;
+    auto report = RunGameForReport(o, dir, error);
+    if (!report) {
+      state.SkipWithError(error.c_str());
+      return;
     }
-    engine::sdk::Sdks::Reset();
-    std::string text;
-    engine::FileSystem::ReadText(o.reportFile, text);
-    auto report = engine::json::Parse(text);
-    if (!report || (*report)["levels"].empty() || (*report)["levels"][0]["result"] != "cleared") {
+    if ((*report)["levels"].empty() || (*report)["levels"][0]["result"] != "cleared") {
       state.SkipWithError("the level was not cleared");
       return;
     }

@@ -131,10 +131,17 @@ void PhysicsWorld::Impl::Deliver(ColliderRecord* self, ColliderRecord* other, bo
   if (!self->collider || (other && !other->collider && phase != kExit)) return;
   Collider* me = self->collider;
   Collider* them = other ? other->collider : nullptr;
+  // A pair stays touching for many steps, and few components listen to stays: the others are
+  // left out, and with no listener the contact record is not even made.
+  const Component::Callback stay = trigger ? Component::kTriggerStayCallback : Component::kCollisionStayCallback;
+  auto listens = [&](const Component* c) { return phase != kStay || !c->DoesNothingIn(stay); };
   receivers.clear();
-  for (auto& c : me->gameObject()->Components()) receivers.emplace_back(c.get());
+  for (auto& c : me->gameObject()->Components())
+    if (listens(c.get())) receivers.emplace_back(c.get());
   if (self->body && self->body->rigidbody && self->body->rigidbody->gameObject() != me->gameObject())
-    for (auto& c : self->body->rigidbody->gameObject()->Components()) receivers.emplace_back(c.get());
+    for (auto& c : self->body->rigidbody->gameObject()->Components())
+      if (listens(c.get())) receivers.emplace_back(c.get());
+  if (receivers.empty()) return;
 
   if (trigger) {
     for (auto& r : receivers) {

@@ -79,6 +79,22 @@ struct BodyRecord {
   btTransform previousPose = btTransform::getIdentity();
   bool hasPreviousPose = false;
   bool showWrite = false;
+  // The bodies whose transforms are ancestors of this one's, nearest first: when one of them is
+  // interpolated, showing it moves this body's transform too. Kept by the display pass.
+  std::vector<BodyRecord*> bodiesAbove;
+  // Putting the physics poses back after a display was most of the display's cost. The display
+  // keeps the transform's local values before it writes them, and they are put back as they were
+  // instead of being worked out again when they are exactly what working it out would give:
+  // they were written from `writtenPose`, which is bit for bit the body's pose still, and neither
+  // this transform nor an ancestor has moved since (its version is still `poseVersion`).
+  bool poseInTransform = false;
+  uint64_t poseVersion = 0;
+  btTransform writtenPose = btTransform::getIdentity();
+  bool kept = false;       // the display kept the values below, not put back yet
+  bool keptExact = false;  // ... and they are what the physics pose gives
+  Vector3 keptPosition{0.0f};
+  Quaternion keptRotation{1, 0, 0, 0};
+  bool restoredExact = false;  // put back from the kept values in the pass under way
   // Velocities at the start of the step: relative velocities of new contacts are pre-impact.
   btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCenter{0, 0, 0};
   btVector3 VelocityAt(const btVector3& p) const { return preLinear + preAngular.cross(p - preCenter); }

@@ -177,7 +177,7 @@ void PhysicsWorld::Impl::ApplyPending() {
     std::erase_if(colliders, [](auto& c) { return !c->collider; });
     std::erase_if(bodies, [](auto& b) { return !b->rigidbody; });
     anyDead = false;
-    attachDirty = orderDirty = true;
+    attachDirty = orderDirty = aboveDirty = true;
   }
   if (attachDirty) ResolveAttachments();
   for (auto& c : colliders)
@@ -491,8 +491,14 @@ void PhysicsWorld::Impl::PullTransforms() {
     if (!b->inWorld || !b->rigidbody) continue;
     bool moved = b->rigidbody->isKinematic() ? b->hasMoveTarget : b->body->isActive();
     if (!moved) continue;
-    btTransform pose = b->body->getWorldTransform() * b->principalInverse;
-    b->rigidbody->transform()->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(b->FollowRotation(pose.getBasis())));
+    const btTransform& physics = b->body->getWorldTransform();
+    btTransform pose = physics * b->principalInverse;
+    Transform& t = *b->rigidbody->transform();
+    t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(b->FollowRotation(pose.getBasis())));
+    b->poseInTransform = true;
+    b->poseVersion = t.Version();
+    b->writtenPose = physics;
+    b->kept = false;
   }
   // Versions only after every write: moving a parent body moves its children's transforms too.
   for (BodyRecord* b : writeOrder) {
@@ -623,7 +629,7 @@ void PhysicsWorld::Add(Rigidbody* rb) {
   rb->world_ = this;
   rb->record_ = r.get();
   impl_->bodies.push_back(std::move(r));
-  impl_->attachDirty = impl_->orderDirty = true;
+  impl_->attachDirty = impl_->orderDirty = impl_->aboveDirty = true;
 }
 
 void PhysicsWorld::Remove(Rigidbody* rb) {
@@ -684,6 +690,6 @@ void PhysicsWorld::MarkDirty(Collider* c) {
 void PhysicsWorld::MarkDirty(Joint* j) {
   if (j->record_) j->record_->dirty = true;
 }
-void PhysicsWorld::HierarchyChanged() { impl_->attachDirty = impl_->orderDirty = true; }
+void PhysicsWorld::HierarchyChanged() { impl_->attachDirty = impl_->orderDirty = impl_->aboveDirty = true; }
 
 }  // namespace engine

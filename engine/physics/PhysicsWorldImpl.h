@@ -65,6 +65,7 @@ struct PhysicsWorld::Impl {
   uint64_t nextId = 1;
   bool attachDirty = true;
   bool orderDirty = true;
+  bool aboveDirty = true;  // BodyRecord::bodiesAbove must be found again
   bool anyDead = false;
   bool stepping = false;
   float lastStep = 0.02f;
@@ -96,6 +97,7 @@ struct PhysicsWorld::Impl {
   void PullTransforms();
   // Interpolation (PhysicsInterpolation.cpp).
   void KeepPreviousPoses();
+  void FindBodiesAbove();
   void ShowPoses(float fraction);
   void CheckBrokenJoints();
   void PreTick(float dt);

@@ -46,7 +46,30 @@ struct DrawItem {
   float distance;
   uint32_t indexStart;
   uint32_t indexCount;
+  bool nearCamera;   // its bounds reach into the near fade
+  float depthFrom;   // the least depth along the camera's view of its bounds
 };
+
+// Bounds are boxes around the mesh, and the shaders measure from interpolated positions: a little
+// margin keeps a draw whose box only just clears a distance on the side that costs no more than
+// before.
+constexpr float kReachMargin = 1.01f;
+constexpr float kReachSlack = 0.01f;
+
+// Whether any point of the box lies closer to `p` than `reach`.
+bool WithinReach(const Bounds& b, const Vector3& p, float reach) {
+  if (reach <= 0) return false;
+  Vector3 d = glm::max(glm::abs(p - b.center) - b.extents, Vector3(0.0f));
+  float r = reach * kReachMargin + kReachSlack;
+  return glm::dot(d, d) < r * r;
+}
+
+// The least depth of the box along the unit direction `forward` from `p`.
+float DepthFrom(const Bounds& b, const Vector3& p, const Vector3& forward) {
+  return glm::dot(b.center - p, forward) - glm::dot(b.extents, glm::abs(forward));
+}
+
+void KeepGlDriverLoaded();
 
 const void* IndexOffset(uint32_t indexStart) {
   return reinterpret_cast<const void*>(static_cast<uintptr_t>(indexStart) * sizeof(uint32_t));
@@ -56,7 +79,9 @@ const void* IndexOffset(uint32_t indexStart) {
 
 struct GlRenderer::Impl {
   bool ok = false;
-  gl::Program lit, litShadowed, unlit, sky, particle, depth, stretch;
+  // Surface programs by their features (gl::SurfaceFeature), built when a draw first needs one.
+  std::unordered_map<unsigned, gl::Program> surfaces;
+  gl::Program sky, particle, depth, stretch;
   std::unique_ptr<gl::GpuCache> cache;
   std::unique_ptr<gl::InstanceStream> stream;
   GLuint emptyVao = 0;
@@ -81,8 +106,9 @@ struct GlRenderer::Impl {
   }
 
   bool Init() {
-    bool built = Build(lit, gl::LitSource(false)) && Build(litShadowed, gl::LitSource(true)) &&
-                 Build(unlit, gl::UnlitSource()) && Build(sky, gl::SkySource()) &&
+    // Every part of both surface bodies must build; a program with fewer parts is a subset.
+    bool built = Surface(gl::kAllSurfaceFeatures & ~gl::kUnlitSurface).id && Surface(gl::kAllSurfaceFeatures).id &&
+                 Build(sky, gl::SkySource()) &&
                  Build(particle, gl::ParticleSource()) && Build(depth, gl::DepthSource()) &&
                  Build(stretch, gl::StretchSource());
     if (!built) return false;
@@ -114,7 +140,9 @@ struct GlRenderer::Impl {
   ~Impl() {
     cache.reset();
     stream.reset();
-    for (gl::Program* p : {&lit, &litShadowed, &unlit, &sky, &particle, &depth, &stretch})
+    for (auto& [_, p] : surfaces)
+      if (p.id) glDeleteProgram(p.id);
+    for (gl::Program* p : {&sky, &particle, &depth, &stretch})
       if (p->id) glDeleteProgram(p->id);
     scene.Release();
     resolve.Release();
@@ -126,6 +154,28 @@ struct GlRenderer::Impl {
     glDeleteBuffers(2, buffers);
     GLuint vaos[] = {emptyVao, particleVao};
     glDeleteVertexArrays(2, vaos);
+  }
+
+  // The program of these features; one that does not build is logged once and has id 0. The
+  // driver may load more of itself for a program built mid-run; that is kept loaded too.
+  gl::Program& Surface(unsigned features) {
+    auto [it, added] = surfaces.try_emplace(features);
+    if (added) {
+      Build(it->second, gl::SurfaceSource(features));
+      KeepGlDriverLoaded();
+    }
+    return it->second;
+  }
+  // The parts a draw of `m` can show: shadows where it receives them within their reach, the near
+  // fade where it reaches into it.
+  static unsigned SurfaceFeatures(const Material& m, bool unlit, bool shadows, bool nearCamera) {
+    unsigned f = (unlit ? gl::kUnlitSurface : 0u) | (nearCamera ? gl::kNearFade : 0u) | (m.MainTexture() ? gl::kTextured : 0u) |
+                 (m.GetFloat("_GrayScale") > 0 ? gl::kGrayScale : 0u);
+    if (unlit) return f;
+    if (shadows) f |= gl::kShadows;
+    if (m.GetFloat("_Waves") > 0) f |= gl::kWaves;
+    if (m.GetFloat("_Glossiness", 0.2f) > 0) f |= gl::kSpecular;
+    return f;
   }
 
   gl::GpuMesh& Upload(const Mesh& mesh) { return cache->Mesh(mesh, Time::FrameCount()); }
@@ -202,9 +252,9 @@ struct GlRenderer::Impl {
   void ShadowPass(const std::vector<ShadowCascade>& cascades, int tile, std::vector<Vector4>& tiles);
   void DrawOpaque(std::vector<DrawItem>& items, Camera& cam, const Matrix4x4& vp, Light* light,
                   const std::vector<ShadowCascade>& cascades, const std::vector<Vector4>& tiles, float shadowDistance);
-  void SetSurfaceUniforms(gl::Program& p, const Material& m, Camera& cam, const Matrix4x4& vp, Light* light,
-                          const std::vector<ShadowCascade>& cascades, const std::vector<Vector4>& tiles,
-                          float shadowDistance, bool shadows);
+  void SetSurfaceUniforms(gl::Program& p, unsigned features, const Material& m, Camera& cam, const Matrix4x4& vp,
+                          Light* light, const std::vector<ShadowCascade>& cascades, const std::vector<Vector4>& tiles,
+                          float shadowDistance);
   void DrawSky(Camera& cam, const Matrix4x4& vp);
   void DrawParticles(Camera& cam, const Matrix4x4& vp);
   Vector3 FogColor(Camera& cam) const {
@@ -249,6 +299,7 @@ void GlRenderer::Impl::Render(int windowW, int windowH) {
     // Collect what the camera sees.
     std::vector<DrawItem> opaque, transparent;
     Vector3 camPos = cam->transform()->Position();
+    Vector3 camForward = cam->transform()->Forward();
     for (MeshRenderer* r : RenderWorld::Renderers()) {
       Mesh* mesh = r->GetMesh().get();
       if (!mesh || mesh->Indices().empty()) continue;
@@ -260,13 +311,16 @@ void GlRenderer::Impl::Render(int windowW, int windowH) {
       }
       ++stats.visibleRenderers;
       static const Material fallback;
+      const bool nearCamera = WithinReach(wb, camPos, RenderSettings::nearFadeEnd);
+      const float depthFrom = DepthFrom(wb, camPos, camForward);
       for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
         const Mesh::SubMesh& range = mesh->GetSubMesh(sub);
         if (range.indexCount == 0) continue;
         Material* m = r->MaterialForSubMesh(sub);
         if (!m) m = const_cast<Material*>(&fallback);
         if (m->Shader() == ShaderKind::Sky) continue;
-        DrawItem item{r, mesh, m, model, Distance(wb.center, camPos), range.indexStart, range.indexCount};
+        DrawItem item{r,         mesh, m, model, Distance(wb.center, camPos), range.indexStart, range.indexCount,
+                      nearCamera, depthFrom};
         (m->IsTransparent() ? transparent : opaque).push_back(item);
       }
     }
@@ -328,13 +382,15 @@ void GlRenderer::Impl::Render(int windowW, int windowH) {
     glDepthMask(GL_FALSE);
     for (auto& item : transparent) {
       bool additive = item.material->Shader() == ShaderKind::Additive;
-      gl::Program& p = additive ? unlit : lit;
+      const unsigned features = SurfaceFeatures(*item.material, additive, false, item.nearCamera);
+      gl::Program& p = Surface(features);
+      if (!p.id) continue;
       glUseProgram(p.id);
       if (additive)
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
       else
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      SetSurfaceUniforms(p, *item.material, *cam, vp, light, cascades, tiles, pipeline->shadowDistance, false);
+      SetSurfaceUniforms(p, features, *item.material, *cam, vp, light, cascades, tiles, pipeline->shadowDistance);
       if (additive) glUniform3f(p.Loc("uFogColor"), 0, 0, 0);  // a glow fades out, it does not haze over
       gl::GpuMesh& g = Upload(*item.mesh);
       stream->Begin(1);
@@ -411,9 +467,9 @@ void GlRenderer::Impl::ShadowPass(const std::vector<ShadowCascade>& cascades, in
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::Impl::SetSurfaceUniforms(gl::Program& p, const Material& m, Camera& cam, const Matrix4x4& vp,
-                                          Light* light, const std::vector<ShadowCascade>& cascades,
-                                          const std::vector<Vector4>& tiles, float shadowDistance, bool shadows) {
+void GlRenderer::Impl::SetSurfaceUniforms(gl::Program& p, unsigned features, const Material& m, Camera& cam,
+                                          const Matrix4x4& vp, Light* light, const std::vector<ShadowCascade>& cascades,
+                                          const std::vector<Vector4>& tiles, float shadowDistance) {
   glUniformMatrix4fv(p.Loc("uViewProjection"), 1, GL_FALSE, &vp[0][0]);
   Vector2 st = m.MainTextureScale(), off = m.MainTextureOffset();
   glUniform4f(p.Loc("uTextureST"), st.x, st.y, off.x, off.y);
@@ -430,7 +486,7 @@ void GlRenderer::Impl::SetSurfaceUniforms(gl::Program& p, const Material& m, Cam
               RenderSettings::fog ? 1.0f : 0.0f);
   glUniform1f(p.Loc("uGrayScale"), m.GetFloat("_GrayScale"));
   glUniform2f(p.Loc("uNearFade"), RenderSettings::nearFadeStart, RenderSettings::nearFadeEnd);
-  if (&p == &unlit) return;
+  if (features & gl::kUnlitSurface) return;
   glUniform1f(p.Loc("uWaves"), m.GetFloat("_Waves"));
   glUniform1f(p.Loc("uTime"), static_cast<float>(std::fmod(Time::TimeSinceStart(), 3600.0)));
   Vector3 toLight = light ? -Normalize(light->Direction()) : Vector3(0, 1, 0);
@@ -440,7 +496,7 @@ void GlRenderer::Impl::SetSurfaceUniforms(gl::Program& p, const Material& m, Cam
   Vector3 amb = Linear(RenderSettings::ambientLight);
   glUniform3f(p.Loc("uAmbient"), amb.x, amb.y, amb.z);
   glUniform1f(p.Loc("uGlossiness"), m.GetFloat("_Glossiness", 0.2f));
-  if (!shadows) return;
+  if (!(features & gl::kShadows)) return;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap);
   glUniform1i(p.Loc("uShadowMap"), 1);
@@ -473,17 +529,26 @@ void GlRenderer::Impl::DrawOpaque(std::vector<DrawItem>& items, Camera& cam, con
   struct Batch {
     size_t begin, end;
     float nearest;
+    bool nearCamera;  // an instance reaches into the near fade
+    float depthFrom;  // the least depth of its instances
   };
   std::vector<Batch> batches;
   for (size_t i = 0; i < items.size();) {
-    Batch b{i, i, items[i].distance};
+    Batch b{i, i, items[i].distance, false, items[i].depthFrom};
     while (b.end < items.size() && items[b.end].material == items[i].material && items[b.end].mesh == items[i].mesh &&
            items[b.end].indexStart == items[i].indexStart &&
-           items[b.end].renderer->receiveShadows == items[i].renderer->receiveShadows)
-      b.nearest = std::min(b.nearest, items[b.end++].distance);
+           items[b.end].renderer->receiveShadows == items[i].renderer->receiveShadows) {
+      const DrawItem& item = items[b.end++];
+      b.nearest = std::min(b.nearest, item.distance);
+      b.nearCamera |= item.nearCamera;
+      b.depthFrom = std::min(b.depthFrom, item.depthFrom);
+    }
     batches.push_back(b);
     i = b.end;
   }
+  // A receiver wholly beyond the shadows' reach is drawn as fully lit without looking them up:
+  // the shadow program gives exactly that there, after the cost of the lookup.
+  const float shadowReach = cascades.empty() ? 0.0f : cascades.back().splitFar * kReachMargin + kReachSlack;
   // Nearest first, so the depth test rejects hidden pixels before they are shaded.
   std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
   stream->Begin(items.size());
@@ -494,11 +559,13 @@ void GlRenderer::Impl::DrawOpaque(std::vector<DrawItem>& items, Camera& cam, con
     for (size_t k = b.begin; k < b.end; ++k) instances.push_back(gl::InstanceData::From(items[k].model));
     const DrawItem& first = items[b.begin];
     Material& m = *first.material;
-    bool shadows = !cascades.empty() && first.renderer->receiveShadows;
-    gl::Program& p = m.Shader() == ShaderKind::Unlit ? unlit : (shadows ? litShadowed : lit);
+    bool shadows = !cascades.empty() && first.renderer->receiveShadows && b.depthFrom < shadowReach;
+    const unsigned features = SurfaceFeatures(m, m.Shader() == ShaderKind::Unlit, shadows, b.nearCamera);
+    gl::Program& p = Surface(features);
+    if (!p.id) continue;
     if (&p != boundProgram || &m != boundMaterial) {
       glUseProgram(p.id);
-      SetSurfaceUniforms(p, m, cam, vp, light, cascades, tiles, shadowDistance, shadows);
+      SetSurfaceUniforms(p, features, m, cam, vp, light, cascades, tiles, shadowDistance);
       boundProgram = &p;
       boundMaterial = &m;
     }

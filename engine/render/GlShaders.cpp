@@ -1,5 +1,6 @@
 #include "engine/render/GlShaders.h"
 
+#include <utility>
 #include <vector>
 
 namespace engine::gl {
@@ -64,19 +65,29 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 out vec4 fragColor;
+#ifdef TEXTURED
 vec4 BaseColor() { return uColor * vColor * texture(uMainTexture, vUv); }
+#else
+vec4 BaseColor() { return uColor * vColor; }  // what the white texture of no picture gives
+#endif
 // Whatever comes closer to the camera than the near fade dissolves in an ordered dither, so a
-// camera that grazes a ring, a coin or a pillar never shows the inside of a solid.
+// camera that grazes a ring, a coin or a pillar never shows the inside of a solid. Only draws
+// that reach into the fade distance are built with it (a program that may discard also loses
+// the early depth write).
 void NearFade() {
+#ifdef NEAR_FADE
   float d = distance(vWorld, uCameraPosition);
   if (d >= uNearFade.y) return;
   float keep = clamp((d - uNearFade.x) / max(1e-3, uNearFade.y - uNearFade.x), 0.0, 1.0);
   ivec2 p = ivec2(gl_FragCoord.xy) & 3;
   int bayer[16] = int[16](0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5);
   if (keep * 16.0 <= float(bayer[p.y * 4 + p.x]) + 0.5) discard;
+#endif
 }
 vec4 Finish(vec3 linear, float alpha) {
+#ifdef GRAY_SCALE
   linear = GrayScale(linear, uGrayScale);
+#endif
   if (uFogParams.z > 0.5) {
     float d = distance(vWorld, uCameraPosition);
     float f = clamp((d - uFogParams.x) / max(1e-3, uFogParams.y - uFogParams.x), 0.0, 1.0);
@@ -139,15 +150,21 @@ void main() {
   vec4 base = BaseColor();
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
+#ifdef WAVES
   if (uWaves > 0.0) base.rgb *= 0.92 + 0.12 * Waves(n);
+#endif
   float ndotl = max(dot(n, uLightDirection), 0.0);
   float shadow = 1.0;
 #ifdef SHADOWS
   if (ndotl > 0.0) shadow = Shadow(n, ndotl);
 #endif
+#ifdef SPECULAR
   vec3 v = normalize(uCameraPosition - vWorld);
   vec3 h = normalize(v + uLightDirection);
   float specular = uGlossiness > 0.0 ? pow(max(dot(n, h), 0.0), 8.0 + 120.0 * uGlossiness) * uGlossiness : 0.0;
+#else
+  float specular = 0.0;
+#endif
   vec3 light = uAmbient + uLightColor * ndotl * shadow;
   vec3 color = base.rgb * light + uLightColor * specular * shadow * 0.5;
   fragColor = Finish(color, base.a);
@@ -170,37 +187,44 @@ std::string MeshVertex() { return Prelude("highp") + kMeshVertexBody; }
 
 }  // namespace
 
-ProgramSource LitSource(bool receiveShadows) {
-  return {receiveShadows ? "lit+shadows" : "lit", MeshVertex(),
-          Fragment(receiveShadows ? "#define SHADOWS 1\n" : "", kLitFragmentBody)};
+ProgramSource SurfaceSource(unsigned features) {
+  static const std::pair<SurfaceFeature, const char*> kDefines[] = {
+      {kShadows, "SHADOWS"}, {kNearFade, "NEAR_FADE"}, {kTextured, "TEXTURED"},
+      {kWaves, "WAVES"},     {kSpecular, "SPECULAR"},  {kGrayScale, "GRAY_SCALE"}};
+  std::string defines;
+  for (const auto& [feature, name] : kDefines)
+    if (features & feature) defines += std::string("#define ") + name + " 1\n";
+  const bool unlit = features & kUnlitSurface;
+  return {unlit ? "unlit" : "lit", MeshVertex(), Fragment(defines.c_str(), unlit ? kUnlitFragmentBody : kLitFragmentBody)};
 }
-
-ProgramSource UnlitSource() { return {"unlit", MeshVertex(), Fragment("", kUnlitFragmentBody)}; }
 
 ProgramSource SkySource() {
   return {"sky", R"(#version 300 es
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+// The far plane's point under the pixel, homogeneous: linear in the screen position (every corner
+// has w 1, so the interpolation is linear), hence worked out per corner instead of per pixel.
+out vec4 vFar;
 void main() {
   // One triangle that covers the screen, at the far plane.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )",
           Prelude("highp") + R"(
-uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uSkyColor;
 uniform vec3 uHorizonColor;
 uniform vec3 uGroundColor;
 uniform float uExponent;
-in vec2 vNdc;
+in vec4 vFar;
 out vec4 fragColor;
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
-  vec3 c = dir.y >= 0.0 ? mix(uHorizonColor, uSkyColor, pow(dir.y, max(uExponent, 0.01)))
-                        : mix(uHorizonColor, uGroundColor, pow(-dir.y, 0.4));
+  vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPosition);
+  // One power for either half (both sides of a choice cost every pixel in a software renderer).
+  bool up = dir.y >= 0.0;
+  float t = pow(abs(dir.y), up ? max(uExponent, 0.01) : 0.4);
+  vec3 c = mix(uHorizonColor, up ? uSkyColor : uGroundColor, t);
   fragColor = vec4(EncodeSrgb(c), 1.0);
 }
 )"};

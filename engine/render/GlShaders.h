@@ -29,8 +29,21 @@ struct ProgramSource {
 // the interface renderer shares (sRGB decode and encode, the grey-scale property).
 std::string Prelude(const char* precision);
 
-ProgramSource LitSource(bool receiveShadows);
-ProgramSource UnlitSource();
+// What a surface program (lit or unlit mesh) is built with. A software renderer pays for every
+// part of a program at every pixel of a draw, even where the part changes nothing there, so each
+// draw gets a program with only the parts that can show in it; leaving a part out gives the same
+// colour the part would have given there.
+enum SurfaceFeature : unsigned {
+  kUnlitSurface = 1,  // the unlit body (colour, texture, fog); otherwise lit
+  kShadows = 2,       // looks the main light's shadow map up
+  kNearFade = 4,      // dissolves what comes closer to the camera than the near fade
+  kTextured = 8,      // samples the main texture (without it: the white of no picture)
+  kWaves = 16,        // the sea's moving waves ("_Waves" above 0)
+  kSpecular = 32,     // the sun's glint ("_Glossiness" above 0)
+  kGrayScale = 64,    // "_GrayScale" above 0
+};
+constexpr unsigned kAllSurfaceFeatures = 127;
+ProgramSource SurfaceSource(unsigned features);
 ProgramSource SkySource();
 ProgramSource ParticleSource();
 ProgramSource DepthSource();

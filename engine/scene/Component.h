@@ -6,6 +6,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Object.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,9 +59,13 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // These run every frame or physics step for each live component (the stays for each touching
+  // pair). The base versions do nothing and note that this component has nothing to do there,
+  // so the engine skips it from then on (an override that also calls the base version would be
+  // skipped too: never do).
+  virtual void Update() { NothingIn(kUpdateCallback); }
+  virtual void FixedUpdate() { NothingIn(kFixedUpdateCallback); }
+  virtual void LateUpdate() { NothingIn(kLateUpdateCallback); }
   virtual void OnDestroy() {}
   virtual void OnTransformParentChanged() {}
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -68,11 +73,21 @@ class Component : public Object {
   virtual void OnApplicationQuit() {}
   // Physics: delivered during the simulation step.
   virtual void OnCollisionEnter(const Collision&) {}
-  virtual void OnCollisionStay(const Collision&) {}
+  virtual void OnCollisionStay(const Collision&) { NothingIn(kCollisionStayCallback); }
   virtual void OnCollisionExit(const Collision&) {}
   virtual void OnTriggerEnter(Collider*) {}
-  virtual void OnTriggerStay(Collider*) {}
+  virtual void OnTriggerStay(Collider*) { NothingIn(kTriggerStayCallback); }
   virtual void OnTriggerExit(Collider*) {}
+
+  enum Callback : uint8_t {
+    kFixedUpdateCallback = 1,
+    kUpdateCallback = 2,
+    kLateUpdateCallback = 4,
+    kCollisionStayCallback = 8,
+    kTriggerStayCallback = 16,
+  };
+  // Whether this component's type is known not to override the callback (it ran the base one).
+  bool DoesNothingIn(Callback c) const { return (emptyCallbacks_ & c) != 0; }
 
   // Life-cycle state, kept by the scene.
   bool Awoken() const { return awoken_; }
@@ -81,7 +96,13 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Scene;
+  void NothingIn(Callback c) {
+    emptyCallbacks_ |= c;
+    callbacksChanged_ = true;
+  }
+  static inline bool callbacksChanged_ = false;  // some component's emptyCallbacks_ grew
   GameObject* gameObject_ = nullptr;
+  uint8_t emptyCallbacks_ = 0;  // Callback bits this component's type does not override
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

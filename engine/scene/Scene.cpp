@@ -80,6 +80,7 @@ void Scene::MergeAdded() {
     order_.push_back(c);
   }
   added_.clear();
+  passMembersDirty_ = true;
   if (!sorted) {
     Compact();
     std::stable_sort(order_.begin(), order_.end(),
@@ -95,16 +96,35 @@ void Scene::Compact() {
   }
   std::erase(order_, nullptr);
   for (size_t i = 0; i < order_.size(); ++i) order_[i]->orderIndex_ = static_cast<int>(i);
+  passMembersDirty_ = true;
   std::erase(objects_, nullptr);
   for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->objectIndex_ = i;
   needsCompact_ = false;
 }
 
-void Scene::RunPass(void (Component::*callback)()) {
-  if (passDepth_ == 0) MergeAdded();
+void Scene::FindPassMembers() {
+  static constexpr Component::Callback kBits[3] = {Component::kFixedUpdateCallback, Component::kUpdateCallback,
+                                                   Component::kLateUpdateCallback};
+  for (int pass = 0; pass < 3; ++pass) {
+    passMembers_[pass].clear();
+    for (size_t i = 0; i < order_.size(); ++i)
+      if (order_[i] && !(order_[i]->DoesNothingIn(kBits[pass]))) passMembers_[pass].push_back(static_cast<uint32_t>(i));
+  }
+  passMembersDirty_ = false;
+  Component::callbacksChanged_ = false;
+}
+
+void Scene::RunPass(int pass, void (Component::*callback)()) {
+  if (passDepth_ == 0) {
+    MergeAdded();
+    // Most components are driven by their owners and do nothing in the passes: visiting each of
+    // them three times a frame cost more than the few that work.
+    if (passMembersDirty_ || Component::callbacksChanged_) FindPassMembers();
+  }
   ++passDepth_;
-  size_t n = order_.size();
-  for (size_t i = 0; i < n; ++i) {
+  // The list and the places in order_ stay as they are during the pass: order_ grows only at the
+  // start of an outermost pass and is compacted only after one.
+  for (uint32_t i : passMembers_[pass]) {
     Component* c = order_[i];
     if (!c || !c->enabledCalled_) continue;
     if (!c->started_) {

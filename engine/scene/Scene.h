@@ -67,10 +67,10 @@ class Scene {
   void EndConstruction();
 
   // ---- frame passes (the host's frame loop calls these in its order) ----
-  void RunFixedUpdate() { RunPass(&Component::FixedUpdate); }
-  void RunUpdate() { RunPass(&Component::Update); }
+  void RunFixedUpdate() { RunPass(0, &Component::FixedUpdate); }
+  void RunUpdate() { RunPass(1, &Component::Update); }
   void RunRoutines() { routines_.Update(); }
-  void RunLateUpdate() { RunPass(&Component::LateUpdate); }
+  void RunLateUpdate() { RunPass(2, &Component::LateUpdate); }
   // Removes what was destroyed during the frame.
   void EndOfFrame();
   void BroadcastFocus(bool hasFocus);
@@ -83,7 +83,8 @@ class Scene {
   void Sleep(Component* c);
 
  private:
-  void RunPass(void (Component::*callback)());
+  void RunPass(int pass, void (Component::*callback)());
+  void FindPassMembers();
   void MergeAdded();
   void Compact();
   void Unregister(Component* c);
@@ -93,6 +94,10 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null where destroyed
   size_t objectCount_ = 0;
   std::vector<Component*> order_;   // components with callbacks, in execution order; null where gone
+  // For each pass (fixed update, update, late update), the places in order_ of the components
+  // that may have work in it: all but those whose type was seen not to override its callback.
+  std::vector<uint32_t> passMembers_[3];
+  bool passMembersDirty_ = true;
   std::vector<Component*> added_;   // joins order_ at the start of the next pass
   std::vector<Component*> toWake_;  // added during construction
   std::vector<Ref<Object>> pendingDestroy_;

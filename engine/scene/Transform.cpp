@@ -27,6 +27,7 @@ void Transform::UpdateWorld() const {
     lossyScale_ = localScale_;
   }
   dirty_ = false;
+  inverseDirty_ = true;
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -47,6 +48,12 @@ void Transform::SetLocalScale(const Vector3& s) {
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
   localPosition_ = p;
   localRotation_ = NormalizeQ(q);
+  MarkDirty();
+}
+
+void Transform::RestoreLocalPose(const Vector3& p, const Quaternion& q) {
+  localPosition_ = p;
+  localRotation_ = q;
   MarkDirty();
 }
 
@@ -83,12 +90,21 @@ const Matrix4x4& Transform::LocalToWorldMatrix() const {
   return localToWorld_;
 }
 
-Matrix4x4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+const Matrix4x4& Transform::WorldToLocalMatrix() const {
+  // Kept until the next move: placing the bodies of a ragdoll converts each one's pose through
+  // its parent's inverse, and a parent often has several.
+  const Matrix4x4& m = LocalToWorldMatrix();
+  if (inverseDirty_) {
+    worldToLocal_ = glm::inverse(m);
+    inverseDirty_ = false;
+  }
+  return worldToLocal_;
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(LocalToWorldMatrix() * Vector4(p, 1.0f)); }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-  return Vector3(glm::inverse(LocalToWorldMatrix()) * Vector4(p, 1.0f));
+  return Vector3(WorldToLocalMatrix() * Vector4(p, 1.0f));
 }
 
 Vector3 Transform::TransformVector(const Vector3& v) const { return Rotation() * (LossyScale() * v); }

@@ -24,6 +24,9 @@ class Transform final : public Component {
   void SetLocalRotation(const Quaternion& q);
   void SetLocalScale(const Vector3& s);
   void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q);
+  // Puts back local values read earlier with LocalPosition and LocalRotation, bit for bit (the
+  // rotation is not normalised again).
+  void RestoreLocalPose(const Vector3& p, const Quaternion& q);
 
   Vector3 Position() const;
   Quaternion Rotation() const;
@@ -49,7 +52,7 @@ class Transform final : public Component {
   Vector3 TransformVector(const Vector3& v) const;
   Vector3 InverseTransformVector(const Vector3& v) const;
   const Matrix4x4& LocalToWorldMatrix() const;
-  Matrix4x4 WorldToLocalMatrix() const;
+  const Matrix4x4& WorldToLocalMatrix() const;
 
   void Translate(const Vector3& delta, Space relativeTo = Space::Self);
   void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
@@ -88,7 +91,9 @@ class Transform final : public Component {
   uint64_t version_ = 0;
 
   mutable bool dirty_ = true;
+  mutable bool inverseDirty_ = true;  // worldToLocal_ is computed on first use after a move
   mutable Matrix4x4 localToWorld_{1.0f};
+  mutable Matrix4x4 worldToLocal_{1.0f};
   mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable Vector3 lossyScale_{1.0f};
 };

@@ -46,8 +46,10 @@ void Canvas::SizeRoot() {
   rt->SetSizeDelta(screen / scaleFactor_);
   // Its units become pixels through its own transform: a root canvas sits at the scene's root
   // or under objects that do not move or scale it.
+  // Only real changes are written: a write moves every transform below (their world values are
+  // worked out again) and this runs at every layout.
   if (transform()->LocalPosition() != Vector3(0.0f)) transform()->SetLocalPosition(Vector3(0.0f));
-  transform()->SetLocalRotation(Quaternion(1, 0, 0, 0));
+  if (transform()->LocalRotation() != Quaternion(1, 0, 0, 0)) transform()->SetLocalRotation(Quaternion(1, 0, 0, 0));
   Vector3 s(scaleFactor_, scaleFactor_, 1);
   if (transform()->LocalScale() != s) transform()->SetLocalScale(s);
 }

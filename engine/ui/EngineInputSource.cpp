@@ -18,7 +18,7 @@ Touch EngineInputSource::GetTouch(int index) const {
   return out;
 }
 
-bool EngineInputSource::MousePresent() const { return Application::IsDesktopPlatform(); }
+bool EngineInputSource::MousePresent() const { return !noMouse_ && Application::IsDesktopPlatform(); }
 Vector2 EngineInputSource::MousePosition() const { return engine::Input::MousePosition(); }
 bool EngineInputSource::GetMouseButtonDown(int b) const { return engine::Input::GetMouseButtonDown(b); }
 bool EngineInputSource::GetMouseButton(int b) const { return engine::Input::GetMouseButton(b); }

@@ -91,6 +91,21 @@ TEST_F(CourseTest, AnAlreadyCollectedCoinKeepsItsIdAndStaysAway) {
   EXPECT_EQ(first->transform()->ChildCount(), 3);
 }
 
+TEST_F(CourseTest, ACoinTurnsUprightAboutTheWorldsUpAtAHundredDegreesASecond) {
+  // Placed under a tilted parent, heading 350 degrees: upright from the first frame, and the
+  // heading wraps past 360.
+  auto* parent = scene.CreateObject("Tilted")->transform();
+  parent->SetRotation(engine::Euler(20, 350, 0));
+  auto coinTemplate = CoinTemplate();
+  Coin* coin = Coin::Spawn(*coinTemplate, 1, Vector3(0, 2, 0), parent);
+  ASSERT_TRUE(coin);
+  coin->transform()->SetLocalRotation(engine::Quaternion(1, 0, 0, 0));
+  for (int i = 0; i < 11; ++i) coin->ManualUpdate(0.02f, nullptr);
+  const engine::Quaternion expected = engine::AngleAxis(12, engine::kUp);  // 350 + 11 * 2, wrapped
+  EXPECT_NEAR(std::fabs(engine::Dot(coin->body->Rotation(), expected)), 1, 1e-5f);
+  EXPECT_NEAR(engine::Dot(coin->body->Up(), engine::kUp), 1, 1e-5f);
+}
+
 TEST_F(CourseTest, CoinSizesComeFromTheSettingsAndCoinsAreOffAtCoinVersionZero) {
   for (const char* version : {"0", "1"}) {
     Main* main = MakeMain({{"Coin", version}});

@@ -2,6 +2,11 @@
 
 #include "engine/runtime/FrameLoop.h"
 #include "engine/core/Time.h"
+#include "engine/physics/HingeJoint.h"
+
+#include <bit>
+#include <cstdint>
+#include <vector>
 
 namespace engine::testing {
 namespace {
@@ -87,6 +92,85 @@ TEST_F(InterpolationTest, ChildBodiesAreShownInTheirOwnPlace) {
   Step();
   EXPECT_NEAR(child->position().x, 0, 1e-4f);
   EXPECT_NEAR(grandchild->position().z, -0.6f, 1e-4f);
+}
+
+// The local values of each transform, bit for bit.
+std::vector<uint32_t> LocalBits(const std::vector<Transform*>& ts) {
+  std::vector<uint32_t> out;
+  for (Transform* t : ts) {
+    const Vector3 p = t->LocalPosition();
+    const Quaternion q = t->LocalRotation();
+    for (float f : {p.x, p.y, p.z, q.w, q.x, q.y, q.z}) out.push_back(std::bit_cast<uint32_t>(f));
+  }
+  return out;
+}
+
+TEST_F(InterpolationTest, PuttingThePhysicsPosesBackWritesWhatWorkingThemOutWould) {
+  // Putting the poses back reuses the values the display kept when they are exactly what
+  // writing the physics poses would give. Writing them a second time works every pose out
+  // afresh, so it must change nothing, whatever happened in between: a ragdoll-like chain
+  // (an interpolated parent, a child without interpolation, an interpolated grandchild on a
+  // hinge, a kinematic interpolated body that never moves), frames with one step, none, two
+  // displays in a row, a body teleported between display and put-back, a transform moved.
+  Ground();
+  Rigidbody* parent = Box(Vector3(0, 4, 0), Vector3(1, 0.5f, 0.5f));
+  parent->interpolation = RigidbodyInterpolation::Interpolate;
+  parent->SetAngularVelocity(Vector3(0.3f, 1.1f, -0.7f));
+  GameObject* c = scene.CreateObject("Child");
+  c->transform()->SetParent(parent->transform());
+  c->transform()->SetLocalPosition(Vector3(1, 0.2f, 0));
+  c->AddComponent<SphereCollider>()->SetRadius(0.2f);
+  auto* child = c->AddComponent<Rigidbody>();
+  GameObject* g = scene.CreateObject("Grandchild");
+  g->transform()->SetParent(c->transform());
+  g->transform()->SetLocalPosition(Vector3(0.6f, 0, 0.1f));
+  g->AddComponent<BoxCollider>()->SetSize(Vector3(0.4f, 0.2f, 0.2f));
+  auto* grandchild = g->AddComponent<Rigidbody>();
+  grandchild->interpolation = RigidbodyInterpolation::Interpolate;
+  auto* hinge = g->AddComponent<HingeJoint>();
+  hinge->connectedBody = child;
+  hinge->axis = Vector3(0, 0, 1);
+  // A kinematic body riding in the tree below the moving parent: its transform moves with the
+  // parent while its physics pose stays.
+  GameObject* k = scene.CreateObject("Rider");
+  k->transform()->SetParent(parent->transform());
+  k->transform()->SetLocalPosition(Vector3(-0.8f, 0.1f, 0.3f));
+  k->AddComponent<SphereCollider>()->SetRadius(0.1f);
+  auto* rider = k->AddComponent<Rigidbody>();
+  rider->SetIsKinematic(true);
+  rider->interpolation = RigidbodyInterpolation::Interpolate;
+  // A kinematic interpolated body that never moves, placed as content places it (its transform
+  // holds the template's values, not ones worked out from its physics pose), with a falling
+  // interpolated body below it.
+  Rigidbody* still = Box(Vector3(1.3f, 2.7f, -0.9f), Vector3(1, 1, 1));
+  still->transform()->SetRotation(AngleAxis(37, Normalize(Vector3(1, 2, 3))));
+  still->SetIsKinematic(true);
+  still->interpolation = RigidbodyInterpolation::Interpolate;
+  GameObject* f = scene.CreateObject("Faller");
+  f->transform()->SetParent(still->transform());
+  f->transform()->SetLocalPosition(Vector3(0.3f, 1.7f, 0.2f));
+  f->AddComponent<SphereCollider>()->SetRadius(0.2f);
+  f->AddComponent<Rigidbody>()->interpolation = RigidbodyInterpolation::Interpolate;
+  const std::vector<Transform*> all = {parent->transform(), c->transform(), g->transform(), k->transform(),
+                                       still->transform(), f->transform()};
+
+  auto restoreTwice = [&](int frame) {
+    world.RestorePhysicsPoses();
+    const auto first = LocalBits(all);
+    world.RestorePhysicsPoses();
+    EXPECT_EQ(first, LocalBits(all)) << "frame " << frame;
+  };
+  for (int frame = 0; frame < 120; ++frame) {
+    if (frame % 6 != 5) {  // one frame in six has no step, as at 60 frames a second
+      restoreTwice(frame);
+      Step();
+    }
+    world.ShowInterpolatedPoses(0.1f + 0.13f * static_cast<float>(frame % 7));
+    if (frame % 11 == 3) world.ShowInterpolatedPoses(0.5f);
+    if (frame == 40) grandchild->SetPosition(grandchild->position() + Vector3(0, 0.3f, 0));
+    if (frame == 70) c->transform()->SetPosition(c->transform()->Position() + Vector3(0.1f, 0, 0));
+  }
+  restoreTwice(120);
 }
 
 TEST(FrameLoopFraction, TellsWhereTheFrameLiesBetweenSteps) {

@@ -152,6 +152,37 @@ TEST_F(ScreenshotTest, SkyLitColourAndShadow) {
   EXPECT_LT(AtWorld(cam, shadowPoint).Luma(), AtWorld(cam, shadowPoint + Vector3(3, 0, 0)).Luma() * 3 / 4);
 }
 
+// A draw gets the near fade and the shadow lookup from how close its bounds come, not its centre:
+// a floor far larger than the view, centred far away, still dissolves where it passes under the
+// camera and still takes a shadow where it lies within the shadows' reach.
+TEST_F(ScreenshotTest, NearFadeAndShadowsFollowTheNearestPartOfABigSurface) {
+  RenderSettings::fog = false;
+  Camera* cam = AddCamera();
+  cam->clearFlags = Camera::ClearFlags::SolidColor;
+  cam->backgroundColor = Color(0, 0, 0);
+  cam->transform()->SetPosition({0, 1, 0});
+  cam->transform()->SetRotation(Euler(60, 0, 0));
+  Add("Plane", Color(1, 0, 0), {0, 0, 90}, {20, 1, 20}, Identity(), ShaderKind::Unlit);  // 200 m, centre 90 m on
+  Render();
+  // Looking down 60 degrees from a metre up, the middle of the screen sees the floor 1.15 m away:
+  // in the fade (0.8 to 2 m), so the ordered dither leaves about two pixels in three out.
+  int floor = 0, gone = 0;
+  for (int y = kHeight / 2 - 16; y < kHeight / 2 + 16; ++y)
+    for (int x = kWidth / 2 - 16; x < kWidth / 2 + 16; ++x) (At(x, y).r > 128 ? floor : gone)++;
+  EXPECT_GT(floor, 100) << "gone " << gone;
+  EXPECT_GT(gone, 300) << "floor " << floor;
+
+  scene.Clear();
+  cam = AddCamera();
+  Light* light = AddLight(Euler(50, 0, 0));
+  Add("Plane", Color(0.8f, 0.8f, 0.8f), {0, 0, 120}, {20, 1, 20});  // from 20 m to 220 m; reach 50 m
+  Add("Box", Color(0.9f, 0.1f, 0.1f), {0, 2, 25}, {1, 1, 1});
+  Render();
+  Vector3 d = light->Direction();
+  Vector3 shadowPoint = Vector3(0, 2, 25) + d * (2.0f / -d.y);
+  EXPECT_LT(AtWorld(cam, shadowPoint).Luma(), AtWorld(cam, shadowPoint + Vector3(3, 0, 0)).Luma() * 3 / 4);
+}
+
 // Pixels on a slanted white-on-black edge that are neither white nor black.
 int BlendedEdgePixels(const std::vector<uint8_t>& img, int w, int h) {
   int count = 0;

@@ -97,6 +97,47 @@ TEST_F(SceneTest, ChangingTheSceneDuringAPassIsSafe) {
   EXPECT_EQ(spawned->updates, 1);
 }
 
+// Overrides Start and one pass only: the scene stops visiting it in the other two.
+class LateOnly : public Component {
+ public:
+  explicit LateOnly(std::vector<std::string>* journal) : journal_(journal) {}
+  void Start() override { journal_->push_back("l:start"); }
+  void LateUpdate() override { journal_->push_back("l:late"); }
+
+ private:
+  std::vector<std::string>* journal_;
+};
+
+class StartOnly : public Component {
+ public:
+  explicit StartOnly(std::vector<std::string>* journal) : journal_(journal) {}
+  void Start() override { journal_->push_back("s:start"); }
+
+ private:
+  std::vector<std::string>* journal_;
+};
+
+TEST_F(SceneTest, ComponentsWithoutAPassKeepTheirStartAndOthersTheirTurn) {
+  GameObject* a = scene.CreateObject("a");
+  a->AddComponent<Probe>(&j, "a");
+  scene.CreateObject("s")->AddComponent<StartOnly>(&j);
+  scene.CreateObject("l")->AddComponent<LateOnly>(&j);
+  scene.CreateObject("b")->AddComponent<Probe>(&j, "b");
+  RunFrames(2);
+  EXPECT_EQ(j, (std::vector<std::string>{"a:awake", "a:enable", "b:awake", "b:enable",                 // created
+                                         "a:start", "a:fixed", "s:start", "l:start", "b:start", "b:fixed",  // frame 1
+                                         "a:update", "b:update", "a:late", "l:late", "b:late",          //
+                                         "a:fixed", "b:fixed", "a:update", "b:update", "a:late", "l:late", "b:late"}));
+  // Changes after the passes have been worked out: one that joins, one that goes, one disabled.
+  j.clear();
+  scene.CreateObject("c")->AddComponent<Probe>(&j, "c");
+  scene.DestroyImmediate(a);
+  scene.Find("l")->GetComponent<LateOnly>()->SetEnabled(false);
+  RunFrames(1);
+  EXPECT_EQ(j, (std::vector<std::string>{"c:awake", "c:enable", "a:disable", "a:destroy", "b:fixed", "c:start",
+                                         "c:fixed", "b:update", "c:update", "b:late", "c:late"}));
+}
+
 TEST_F(SceneTest, ActivationCascadesThroughTheHierarchy) {
   GameObject* root = scene.CreateObject("root");
   GameObject* child = scene.CreateObject("child", root->transform());
