@@ -17,9 +17,9 @@ struct Arming {
   std::mutex mutex;
 
   Arming() {
-    const char* spec = std::getenv("JETFLIGHT_KILL_POINT");
-    if (!spec) return;
-    std::string_view text(spec);
+    const char* armed = std::getenv("JETFLIGHT_KILL_POINT");
+    if (!armed) return;
+    std::string_view text(armed);
     size_t colon = text.rfind(':');
     if (colon == std::string_view::npos || colon == 0) return;
     long long n = 0;
