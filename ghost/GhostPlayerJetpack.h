@@ -20,6 +20,7 @@
 
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneJson.h"
+#include "ghost/BodyParts.h"
 #include "ghost/GhostData.h"
 #include "ghost/GhostPlayer.h"
 
@@ -35,21 +36,7 @@ class GhostPlayerJetpack final : public GhostPlayer {
 
     template <class V>
     void Reflect(V& v) {
-      v("head", head);
-      v("leftForearm", leftForearm);
-      v("rightForearm", rightForearm);
-      v("leftUpperArm", leftUpperArm);
-      v("rightUpperArm", rightUpperArm);
-      v("leftHand", leftHand);
-      v("rightHand", rightHand);
-      v("pelvis", pelvis);
-      v("chest", chest);
-      v("leftFoot", leftFoot);
-      v("rightFoot", rightFoot);
-      v("leftLeg", leftLeg);
-      v("rightLeg", rightLeg);
-      v("leftThigh", leftThigh);
-      v("rightThigh", rightThigh);
+      ReflectBodyParts(*this, v);
     }
   };
 

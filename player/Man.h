@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneJson.h"
+#include "ghost/BodyParts.h"
 #include "player/ManPart.h"
 
 #include <array>
@@ -32,21 +33,7 @@ class Man : public engine::Component {
 
     template <class V>
     void Reflect(V& v) {
-      v("head", head);
-      v("leftForearm", leftForearm);
-      v("rightForearm", rightForearm);
-      v("leftUpperArm", leftUpperArm);
-      v("rightUpperArm", rightUpperArm);
-      v("leftHand", leftHand);
-      v("rightHand", rightHand);
-      v("pelvis", pelvis);
-      v("chest", chest);
-      v("leftFoot", leftFoot);
-      v("rightFoot", rightFoot);
-      v("leftLeg", leftLeg);
-      v("rightLeg", rightLeg);
-      v("leftThigh", leftThigh);
-      v("rightThigh", rightThigh);
+      ReflectBodyParts(*this, v);
     }
   };
 
