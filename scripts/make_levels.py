@@ -544,11 +544,14 @@ def obstacle_levels():
                                   o.add((p[0], 0.18, p[2]), o.mul(side, 12))))
     levels["Levels/Level11"] = dict(title="Shark Bay", points=pts, seed=11, sky="SkyMint", hazards=hazards)
 
-    # Homing missiles: one from the left that swings past and chases, one from the right later.
+    # Homing missiles launched from towers ahead beside the line: each comes at the man, swings past
+    # and chases; keep going and they fall behind.
     pts = bend((0, 12, 0), [(45, 0, 0), (45, 20, 2), (45, 20, 0), (45, -10, 0), (35, 0, -2)])
     levels["Levels/Level12"] = dict(title="Missile Alert", points=pts, seed=12, sky="SkyEvening", hazards=[
-        o.missile("MissileL", (-40, 16, 70), (1, 0, -0.5), speed=8, turn=1.1),
-        o.missile("MissileR", (60, 16, 100), (-1, 0, 0), speed=8, turn=1.1)])
+        o.missile("MissileL", o.add(o.along(pts, 1, 0.9), o.mul(o.side_of(o.direction(pts, 1)), -18)),
+                  o.mul(o.direction(pts, 1), -1), speed=8, turn=1.1),
+        o.missile("MissileR", o.add(o.along(pts, 3, 0.5), o.mul(o.side_of(o.direction(pts, 3)), 18)),
+                  o.mul(o.direction(pts, 3), -1), speed=8, turn=1.1)])
 
     # Magnets on a straight stretch that pull from each side in turn, then a black hole beside a
     # bend; two legs after it to settle before the goal.
