@@ -17,8 +17,8 @@ those of the game's views (scripts/make-ui-views.py). Run this only to change th
 """
 
 import importlib.util
-import json
 import os
+from assetfile import write_json
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "Dovra", "Prefabs")
@@ -148,10 +148,7 @@ def fps_view():
 
 
 def write(name, template):
-    os.makedirs(OUT, exist_ok=True)
-    with open(os.path.join(OUT, name + ".prefab.json"), "w", encoding="utf-8") as f:
-        json.dump(template, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    write_json(os.path.join(OUT, name + ".prefab.json"), template)
 
 
 def main():

@@ -19,8 +19,8 @@ jetpack's), a halo, horns, a big head. Besides the hero, only three skins change
 flies: the low-power pack pushes less, the shield absorbs blows, and the big head (its behaviour is
 in the flight control: the head never breaks off) has a head collider to match its size.
 """
-import json
 import os
+from assetfile import write_json
 
 # Tuned values: see docs/player-tuning.md.
 TUNING = {
@@ -424,10 +424,7 @@ SKINS = {
 
 def write(folder, name, data):
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", folder)
-    os.makedirs(root, exist_ok=True)
-    with open(os.path.join(root, name + ".prefab.json"), "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+    write_json(os.path.join(root, name + ".prefab.json"), data)
 
 
 def main():

@@ -10,12 +10,12 @@ template.
 
     python3 scripts/make-rocket-prefab.py
 """
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lowpoly import Mesh, hull_points, rotate_y  # noqa: E402
+from assetfile import write_json
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
@@ -114,11 +114,7 @@ def template(mesh):
 
 
 def write(path, data):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+    write_json(os.path.join(ROOT, path), data)
 
 
 def main():

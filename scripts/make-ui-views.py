@@ -20,8 +20,8 @@ the layout:
     python3 scripts/make-ui-views.py
 """
 
-import json
 import os
+from assetfile import write_json
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "UIViews")
@@ -545,11 +545,7 @@ def skin_get_view():
 
 
 def write(path, template, folder=None):
-    full = os.path.join(folder or OUT, path + ".prefab.json")
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as f:
-        json.dump(template, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    write_json(os.path.join(folder or OUT, path + ".prefab.json"), template)
 
 
 def main():

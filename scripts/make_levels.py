@@ -14,7 +14,6 @@ the goal's platform that the hero skin bursts through on landing.
     python3 scripts/make_levels.py --check  # lists what in assets/ differs from the script's output
 """
 import filecmp
-import json
 import math
 import os
 import random
@@ -22,6 +21,7 @@ import sys
 import tempfile
 
 import course_obstacles as obstacles
+from assetfile import write_json
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
@@ -35,11 +35,7 @@ def rgb(r, g, b, a=1.0):
 
 
 def write(path, data):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as f:
-        json.dump(data, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    write_json(os.path.join(ROOT, path), data)
 
 
 # ---- shared look: a bright, flat-shaded palette ----
